@@ -1,0 +1,2 @@
+// The camins program (placeholder until the frame loop lands).
+int main() { return 0; }
