@@ -1,0 +1,95 @@
+// The engine's frame context: scenes, the scheduler, tweens, the random generator, the clock and
+// the application, and the order in which one frame runs them. One engine runs at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/RandomGenerator.h"
+#include "platform/SceneManager.h"
+#include "platform/Scheduler.h"
+#include "platform/Time.h"
+#include "platform/TweenManager.h"
+
+namespace camins {
+
+class Component;
+class FrameService;
+class GameObject;
+
+struct EnginePaths {
+  std::string dataDir = ".";
+  std::string assetsDir = CAMINS_ASSETS_DIR;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The running engine; using the engine's services without one is a programming error.
+  static Engine& Current();
+  static bool HasCurrent();
+
+  SceneManager& scenes() { return scenes_; }
+  Scheduler& scheduler() { return scheduler_; }
+  TweenManager& tweens() { return tweens_; }
+  RandomGenerator& random() { return random_; }
+  Application& application() { return application_; }
+  const FrameClock& clock() const { return clock_; }
+  FrameClock& clock() { return clock_; }
+  EnginePaths& paths() { return paths_; }
+
+  // Services take part in every frame in the order they were added; they stay owned by the caller.
+  void AddService(FrameService& service);
+  void RemoveService(FrameService& service);
+
+  // One frame: scene loads → services (input, physics, downloads) → Start → Update → frame
+  // waits and delayed calls → tweens → drawing → end-of-frame waits → destroys.
+  void Frame(float deltaTime);
+  // True when something will change on the next frame without outside input.
+  bool NeedsFrame() const;
+
+  // Objects and components.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  void DestroyNow(GameObject& object);
+  void BeginConstruction() { ++constructionDepth_; }
+  void EndConstruction();
+  std::size_t componentCount() const { return updating_.size() + pendingStart_.size(); }
+
+  // Called by objects.
+  void Register(Component& c);
+  void WakeTree(GameObject& object);
+
+ private:
+  void RunStarts();
+  void RunUpdates();
+  void RunDestroys();
+  void Awake(Component& c);
+  void Unregister(std::vector<Component*>& list);
+
+  SceneManager scenes_;
+  Scheduler scheduler_;
+  TweenManager tweens_;
+  RandomGenerator random_;
+  Application application_;
+  FrameClock clock_;
+  EnginePaths paths_;
+  std::vector<FrameService*> services_;
+
+  std::vector<Component*> updating_;      // started, sorted by execution order
+  std::vector<Component*> pendingStart_;  // awake, waiting for their first frame
+  std::vector<Component*> pendingAwake_;  // made while a scene or template was being built
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  int constructionDepth_ = 0;
+  bool listsDirty_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace camins
