@@ -1,0 +1,30 @@
+// The command line of the game.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace camins::app {
+
+struct Options {
+  std::string dataDir;  // empty: the per-user preferences folder
+  std::string assetsDir;
+  std::string contentUrl = "http://127.0.0.1:8765/";
+  std::string catalogue;
+  bool headless = false;
+  int width = 1280;
+  int height = 720;
+  float fixedDt = 0;  // 0: real frame time
+  long frames = -1;   // -1: until quit
+  std::optional<unsigned> seed;
+  std::string script;
+  bool stats = false;
+  std::string logFile;
+};
+
+// Reads the options; on a bad command line, `error` says why.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+}  // namespace camins::app
