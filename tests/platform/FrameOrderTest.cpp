@@ -45,8 +45,8 @@ class DrawProbe : public FrameService {
 };
 
 TEST(FrameOrder, RoutinesResumeAfterEveryUpdateAndEndOfFrameAfterDrawing) {
+  Trace trace;  // outlives the engine, whose teardown still calls OnDestroy
   Engine engine;
-  Trace trace;
   DrawProbe probe(trace);
   engine.AddService(probe);
   auto& a = GameObject::Create("a").AddComponent<Recorder>(trace, "a");
@@ -61,8 +61,8 @@ TEST(FrameOrder, RoutinesResumeAfterEveryUpdateAndEndOfFrameAfterDrawing) {
 }
 
 TEST(FrameOrder, ARoutineWaitingOneFrameStartedInUpdateResumesNextFrame) {
+  Trace trace;  // outlives the engine, whose teardown still calls OnDestroy
   Engine engine;
-  Trace trace;
   auto& a = GameObject::Create("a").AddComponent<Recorder>(trace, "a");
   engine.Frame(0.1f);
   a.StartCoroutine(a.WaitOneFrame());
@@ -91,8 +91,8 @@ TEST(FrameOrder, AOneSecondWaitResumesOnTheSixtiethFixedStep) {
 }
 
 TEST(FrameOrder, DestroyTakesEffectAtTheEndOfTheFrame) {
+  Trace trace;  // outlives the engine, whose teardown still calls OnDestroy
   Engine engine;
-  Trace trace;
   GameObject& go = GameObject::Create("a");
   auto& rec = go.AddComponent<Recorder>(trace, "a");
   GameObject& child = GameObject::Create("child", &go);
@@ -111,8 +111,8 @@ TEST(FrameOrder, DestroyTakesEffectAtTheEndOfTheFrame) {
 }
 
 TEST(FrameOrder, StartRunsOnceBeforeTheFirstUpdateOfAComponentAddedLater) {
+  Trace trace;  // outlives the engine, whose teardown still calls OnDestroy
   Engine engine;
-  Trace trace;
   GameObject& go = GameObject::Create("a");
   engine.Frame(0.1f);
   go.AddComponent<Recorder>(trace, "a");
@@ -128,8 +128,8 @@ class Ordered : public Recorder {
 };
 
 TEST(FrameOrder, ALowerExecutionOrderUpdatesFirst) {
+  Trace trace;  // outlives the engine, whose teardown still calls OnDestroy
   Engine engine;
-  Trace trace;
   GameObject::Create("late").AddComponent<Recorder>(trace, "late");
   GameObject::Create("early").AddComponent<Ordered>(trace, "early");
   engine.Frame(0.1f);
