@@ -9,7 +9,9 @@
 
 #include "app/Options.h"
 #include "platform/Engine.h"
+#include "platform/Graphics.h"
 #include "platform/Log.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
 using namespace camins;
@@ -18,11 +20,6 @@ namespace {
 
 // Frames longer than this (a debugger stop, a suspended laptop) count as this long.
 constexpr float kMaxFrameTime = 0.1f;
-
-void Clear(SDL_Renderer* r) {
-  SDL_SetRenderDrawColor(r, 250, 244, 230, 255);
-  SDL_RenderClear(r);
-}
 
 }  // namespace
 
@@ -44,6 +41,9 @@ int main(int argc, char** argv) {
   if (!window.Open({options->headless, options->width, options->height, "Camins"})) return 1;
   engine.paths().dataDir =
       options->dataDir.empty() ? sdl::SdlWindow::PreferencesFolder() : options->dataDir;
+  // Drawing takes part in every frame from here on, after the tweens.
+  sdl::SdlRenderer renderer(window.renderer(), engine.paths().assetsDir);
+  Graphics graphics(engine, renderer);
 
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -53,7 +53,6 @@ int main(int argc, char** argv) {
     float real = static_cast<float>((now - last) / ticksPerSecond);
     last = now;
     float dt = options->fixedDt > 0 ? options->fixedDt : std::min(real, kMaxFrameTime);
-    Clear(window.renderer());
     engine.Frame(dt);
     window.Present();
     if (engine.application().quitRequested()) break;

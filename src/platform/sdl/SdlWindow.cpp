@@ -1,12 +1,12 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdlib>
 
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace camins::sdl {
 
@@ -29,6 +29,8 @@ bool SdlWindow::Open(const WindowOptions& o) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
+  // Landscape on phones and tablets, either way up.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -89,15 +91,7 @@ void SdlWindow::Present() {
 }
 
 bool SdlWindow::SaveScreenshot(const std::string& pngPath) {
-  SDL_Surface* shot =
-      SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!shot) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                 shot->pitch) == 0 &&
-            IMG_SavePNG(shot, pngPath.c_str()) == 0;
-  if (!ok) Log::Error("screenshot " + pngPath + ": " + SDL_GetError());
-  SDL_FreeSurface(shot);
-  return ok;
+  return SaveRendererPng(renderer_, pngPath);
 }
 
 std::string SdlWindow::PreferencesFolder() {

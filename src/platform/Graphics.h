@@ -1,0 +1,63 @@
+// The drawing service: once per frame, after the tweens, it lays out the widget overlays, gives
+// the main camera the view of the live virtual camera, and draws the frame through the renderer
+// (the SDL back end, or the null one in tests). It also answers which widget is under a screen
+// point. One service draws at a time; game code reaches it through Current().
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/FrameService.h"
+#include "platform/Renderer.h"
+#include "platform/Sprite.h"
+#include "platform/Vector2.h"
+
+namespace camins {
+
+class Engine;
+class Graphic;
+struct FrameScene;
+
+class Graphics : public FrameService {
+ public:
+  Graphics(Engine& engine, Renderer& renderer);
+  ~Graphics() override;
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  static Graphics& Current();
+  static bool HasCurrent();
+
+  Renderer& renderer() { return renderer_; }
+  FontEngine& fonts() { return renderer_.fonts(); }
+  // Output size in pixels.
+  Vector2 screenSize() const;
+  // What shows where no camera draws (a menu made of overlays only).
+  Color emptyColor;
+
+  void Draw(Engine& engine) override;
+  // The parts of a frame, for tests and for callers that need them out of turn.
+  void UpdateLayout();
+  void UpdateCameras(float deltaTime);
+  void Paint();
+
+  // Shown touch-target graphics under a screen point (pixels, origin lower left), topmost first.
+  std::vector<Graphic*> RaycastAll(Vector2 screenPoint);
+
+  // Pictures made once per back end: a soft round dot, a white rounded rectangle for slicing.
+  const Sprite& DotSprite();
+  const Sprite& RoundedSprite();
+
+ private:
+  static void LayoutScene(const FrameScene& scene);
+  static void RefreshCanvasPlacements(FrameScene& scene);
+
+  Engine& engine_;
+  Renderer& renderer_;
+  Graphics* previous_;
+  Sprite dot_;
+  Sprite rounded_;
+};
+
+}  // namespace camins

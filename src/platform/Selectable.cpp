@@ -1,0 +1,41 @@
+#include "platform/Selectable.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+
+namespace camins {
+
+void Selectable::Awake() {
+  if (!targetGraphic) SetTargetGraphic(gameObject().GetComponent<Graphic>());
+  tint_ = TargetTint();
+  if (Graphic* g = targetGraphic.Get()) g->SetTint(tint_);
+}
+
+Color Selectable::TargetTint() const {
+  if (!interactable) return colors.disabledColor;
+  return pressed_ ? colors.pressedColor : colors.normalColor;
+}
+
+void Selectable::OnPointerDown() {
+  if (IsInteractable()) pressed_ = true;
+}
+
+void Selectable::OnPointerUp() {
+  pressed_ = false;
+}
+
+void Selectable::Update() {
+  if (!interactable) pressed_ = false;
+  Color goal = TargetTint();
+  if (colors.fadeDuration <= 0) {
+    tint_ = goal;
+  } else {
+    float k = std::min(1.f, Time::unscaledDeltaTime() / colors.fadeDuration);
+    tint_ = Color::Lerp(tint_, goal, k);
+  }
+  if (Graphic* g = targetGraphic.Get()) g->SetTint(tint_);
+}
+
+}  // namespace camins

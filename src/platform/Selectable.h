@@ -1,0 +1,45 @@
+// The base of controls that take presses (buttons, on/off switches): the interactable flag and
+// the target graphic, tinted while a finger holds the control down and while it is not
+// interactable. The input layer calls OnPointerDown/OnPointerUp and, when a finger is lifted over
+// the control, Press().
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/Graphic.h"
+
+namespace camins {
+
+struct ColorBlock {
+  Color normalColor{1, 1, 1, 1};
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  float fadeDuration = 0.1f;
+};
+
+class Selectable : public Component {
+ public:
+  bool interactable = true;
+  WeakRef<Graphic> targetGraphic;
+  ColorBlock colors;
+
+  void SetTargetGraphic(Graphic* g) { targetGraphic = g ? g->WeakAs<Graphic>() : nullptr; }
+  // Interactable, shown and enabled.
+  bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+  bool isPressed() const { return pressed_; }
+
+  void OnPointerDown();
+  void OnPointerUp();
+  // A finger lifted over the control; does nothing when it is not interactable.
+  virtual void Press() = 0;
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  Color TargetTint() const;
+  bool pressed_ = false;
+  Color tint_{1, 1, 1, 1};
+};
+
+}  // namespace camins

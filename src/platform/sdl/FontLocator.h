@@ -1,0 +1,16 @@
+// Finds the game's font file on this machine without a fixed path: a copy shipped in assets/
+// first, then fontconfig's best match for the family, then the Debian font package's place
+// under the XDG data folders.
+#pragma once
+
+#include <string>
+
+namespace camins::sdl {
+
+class FontLocator {
+ public:
+  // Empty when no file of the family is found.
+  static std::string Find(const std::string& family, bool bold, const std::string& assetsDir);
+};
+
+}  // namespace camins::sdl

@@ -1,0 +1,220 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/ImageHeader.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlTexture.h"
+
+namespace camins::sdl {
+
+namespace {
+
+Uint8 Byte(float v) {
+  return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
+SDL_Color ToSdl(Color c) {
+  return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+const SdlTexture* AsSdl(const Texture* t) {
+  return dynamic_cast<const SdlTexture*>(t);
+}
+
+// Colour and blending of one draw; an opaque picture drawn whole skips blending.
+SDL_Texture* Prepare(const SdlTexture* t, SDL_Color c) {
+  if (!t) return nullptr;
+  SDL_Texture* h = t->handle();
+  SDL_SetTextureColorMod(h, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(h, c.a);
+  if (t->opaque())
+    SDL_SetTextureBlendMode(h, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return h;
+}
+
+bool Near(float a, float b) {
+  return std::fabs(a - b) < 0.01f;
+}
+
+// Every pixel's alpha is full: the picture can be copied without blending.
+bool Opaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  if (SDL_MUSTLOCK(s)) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 p = 0;
+      std::memcpy(&p, row + x * s->format->BytesPerPixel,
+                  std::min<int>(4, s->format->BytesPerPixel));
+      if ((p & s->format->Amask) != s->format->Amask) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetsDir)
+    : renderer_(renderer), alive_(std::make_shared<char>(0)) {
+  int want = IMG_INIT_PNG | IMG_INIT_JPG;
+  if ((IMG_Init(want) & want) != want) Log::Error(std::string("IMG_Init: ") + IMG_GetError());
+  imageStarted_ = true;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  fonts_ = std::make_unique<SdlFontEngine>(renderer_, alive_, assetsDir);
+}
+
+SdlRenderer::~SdlRenderer() {
+  fonts_.reset();
+  // Textures still held by the game free nothing from here on.
+  alive_.reset();
+  if (imageStarted_) IMG_Quit();
+}
+
+int SdlRenderer::width() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int SdlRenderer::height() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+void SdlRenderer::Clear(Color color) {
+  SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::SetClip(const Rect* clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  int x0 = int(std::floor(clip->x)), y0 = int(std::floor(clip->y));
+  int x1 = int(std::ceil(clip->xMax())), y1 = int(std::ceil(clip->yMax()));
+  // An empty clip in SDL means none: keep one pixel off the screen instead.
+  SDL_Rect r = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv, Color color) {
+  SDL_Color c = ToSdl(color);
+  if (c.a == 0) return;
+  const SdlTexture* t = AsSdl(texture);
+  bool upright =
+      Near(q[0].y, q[1].y) && Near(q[2].y, q[3].y) && Near(q[0].x, q[3].x) && Near(q[1].x, q[2].x);
+  if (upright) {
+    float x0 = std::min(q[0].x, q[1].x), x1 = std::max(q[0].x, q[1].x);
+    float y0 = std::min(q[0].y, q[3].y), y1 = std::max(q[0].y, q[3].y);
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!t) {
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer_, &dst);
+      return;
+    }
+    SDL_Rect src{int(std::lround(uv.x * float(t->width()))),
+                 int(std::lround(uv.y * float(t->height()))),
+                 int(std::lround(uv.width * float(t->width()))),
+                 int(std::lround(uv.height * float(t->height())))};
+    int flip =
+        (q[0].x > q[1].x ? SDL_FLIP_HORIZONTAL : 0) | (q[0].y > q[3].y ? SDL_FLIP_VERTICAL : 0);
+    SDL_Texture* h = Prepare(t, c);
+    if (flip)
+      SDL_RenderCopyExF(renderer_, h, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    else
+      SDL_RenderCopyF(renderer_, h, &src, &dst);
+    return;
+  }
+  std::vector<Vertex> v{{q[0], color, {uv.x, uv.y}},
+                        {q[1], color, {uv.xMax(), uv.y}},
+                        {q[2], color, {uv.xMax(), uv.yMax()}},
+                        {q[3], color, {uv.x, uv.yMax()}}};
+  DrawTriangles(texture, v, {0, 1, 2, 0, 2, 3});
+}
+
+void SdlRenderer::DrawTriangles(const Texture* texture, const std::vector<Vertex>& vertices,
+                                const std::vector<int>& indices) {
+  if (vertices.empty() || indices.empty()) return;
+  std::vector<SDL_Vertex> v;
+  v.reserve(vertices.size());
+  for (const Vertex& x : vertices)
+    v.push_back({{x.position.x, x.position.y}, ToSdl(x.color), {x.uv.x, x.uv.y}});
+  const SdlTexture* t = AsSdl(texture);
+  SDL_Texture* h = Prepare(t, {255, 255, 255, 255});
+  if (t && t->opaque()) SDL_SetTextureBlendMode(h, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, h, v.data(), int(v.size()), indices.data(), int(indices.size()));
+}
+
+TexturePtr SdlRenderer::CreateTexture(int w, int h, const std::vector<std::uint8_t>& rgba) {
+  if (w <= 0 || h <= 0 || rgba.size() < std::size_t(w) * std::size_t(h) * 4) return nullptr;
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) {
+    Log::Error(std::string("texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return std::make_shared<SdlTexture>(t, w, h, false, alive_);
+}
+
+TexturePtr SdlRenderer::DecodePicture(const std::string& bytes, const std::string& label) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!rw) {
+    Log::Error("picture " + label + ": " + SDL_GetError());
+    return nullptr;
+  }
+  // A PNG or JPEG goes to its own decoder only; anything else to whatever SDL2_image knows.
+  auto header = ImageHeader::Read(bytes);
+  SDL_Surface* s =
+      header ? IMG_LoadTyped_RW(rw, 1, header->format == PictureFormat::Png ? "PNG" : "JPG")
+             : IMG_Load_RW(rw, 1);
+  if (!s) {
+    Log::Error("picture " + label + ": " + IMG_GetError());
+    return nullptr;
+  }
+  bool opaque = Opaque(s);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  int w = s->w, h = s->h;
+  SDL_FreeSurface(s);
+  if (!t) {
+    Log::Error("picture " + label + ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return std::make_shared<SdlTexture>(t, w, h, opaque, alive_);
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {
+  return SaveRendererPng(renderer_, pngPath);
+}
+
+bool SaveRendererPng(SDL_Renderer* renderer, const std::string& pngPath) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) {
+    Log::Error("screenshot " + pngPath + ": " + SDL_GetError());
+    return false;
+  }
+  SDL_RenderSetClipRect(renderer, nullptr);
+  bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                 shot->pitch) == 0 &&
+            IMG_SavePNG(shot, pngPath.c_str()) == 0;
+  if (!ok) Log::Error("screenshot " + pngPath + ": " + SDL_GetError());
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace camins::sdl

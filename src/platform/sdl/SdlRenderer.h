@@ -1,0 +1,46 @@
+// The SDL back end of the renderer interface: quads and triangles through SDL_Renderer
+// (SDL_RenderGeometry, with straight copies for upright quads), textures, pictures decoded by
+// SDL2_image, text through SDL2_ttf, and PNG screenshots of the frame drawn so far.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Renderer.h"
+#include "platform/sdl/SdlFontEngine.h"
+
+struct SDL_Renderer;
+
+namespace camins::sdl {
+
+class SdlRenderer : public Renderer {
+ public:
+  // The SDL renderer stays owned by the window; `assetsDir` may hold a shipped font.
+  SdlRenderer(SDL_Renderer* renderer, const std::string& assetsDir);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  int width() const override;
+  int height() const override;
+  void Clear(Color color) override;
+  void SetClip(const Rect* clip) override;
+  void DrawQuad(const Texture* texture, const Quad& corners, const Rect& uv, Color color) override;
+  void DrawTriangles(const Texture* texture, const std::vector<Vertex>& vertices,
+                     const std::vector<int>& indices) override;
+  TexturePtr CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba) override;
+  TexturePtr DecodePicture(const std::string& bytes, const std::string& label) override;
+  FontEngine& fonts() override { return *fonts_; }
+  bool SaveScreenshot(const std::string& pngPath) override;
+
+ private:
+  SDL_Renderer* renderer_;
+  std::shared_ptr<void> alive_;
+  std::unique_ptr<SdlFontEngine> fonts_;
+  bool imageStarted_ = false;
+};
+
+// Writes what the renderer has drawn as a PNG file; false, with a log line, when it cannot.
+bool SaveRendererPng(SDL_Renderer* renderer, const std::string& pngPath);
+
+}  // namespace camins::sdl
