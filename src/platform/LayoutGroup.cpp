@@ -5,6 +5,10 @@
 
 namespace camins {
 
+RectTransform& LayoutGroup::rectTransform() {
+  return RectTransform::Of(gameObject());
+}
+
 std::vector<RectTransform*> LayoutGroup::ShownChildren() const {
   std::vector<RectTransform*> out;
   for (std::size_t i = 0; i < gameObject().childCount(); ++i) {

@@ -22,6 +22,7 @@ class LayoutGroup : public Component {
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 
+  RectTransform& rectTransform();
   virtual void Apply() = 0;
 
  protected:

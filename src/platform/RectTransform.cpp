@@ -52,8 +52,10 @@ void RectTransform::Sync() {
   Vector2 reference = AnchorReference(ParentRect());
   Vector3 local = transform().localPosition();
   Vector2 now{local.x, local.y};
-  if (!synced_ || parent != syncedParent_) {
-    // New here (or moved to another parent): the transform tells where the element is.
+  if (!synced_ && now.x == 0 && now.y == 0) {
+    // Just made: the anchored position (the origin unless set) tells where the element is.
+  } else if (!synced_ || parent != syncedParent_) {
+    // Placed through its transform before, or moved to another parent: the transform tells.
     anchoredPosition_ = now - reference;
   } else if (now.x != writtenLocal_.x || now.y != writtenLocal_.y) {
     anchoredPosition_ = now - writtenReference_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/RectTransform.h"
 #include "platform/Vector2.h"
 
@@ -18,6 +19,7 @@ class ScrollRect : public Component {
   float decelerationRate = 0.135f;  // share of the speed left after one second
   float scrollSensitivity = 40;     // layout units per wheel step
 
+  RectTransform& rectTransform() { return RectTransform::Of(gameObject()); }
   void SetContent(RectTransform* rt) { content = rt ? rt->WeakAs<RectTransform>() : nullptr; }
   void SetViewport(RectTransform* rt) { viewport = rt ? rt->WeakAs<RectTransform>() : nullptr; }
 

@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/RectTransform.h"
 #include "platform/Time.h"
 
 namespace camins {
+
+RectTransform& Selectable::rectTransform() {
+  return RectTransform::Of(gameObject());
+}
 
 void Selectable::Awake() {
   if (!targetGraphic) SetTargetGraphic(gameObject().GetComponent<Graphic>());

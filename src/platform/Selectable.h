@@ -10,6 +10,8 @@
 
 namespace camins {
 
+class RectTransform;
+
 struct ColorBlock {
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
@@ -23,6 +25,7 @@ class Selectable : public Component {
   WeakRef<Graphic> targetGraphic;
   ColorBlock colors;
 
+  RectTransform& rectTransform();
   void SetTargetGraphic(Graphic* g) { targetGraphic = g ? g->WeakAs<Graphic>() : nullptr; }
   // Interactable, shown and enabled.
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }

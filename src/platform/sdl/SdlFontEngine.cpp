@@ -9,7 +9,6 @@
 #include "platform/Log.h"
 #include "platform/Style.h"
 #include "platform/sdl/FontLocator.h"
-#include "platform/sdl/SdlTexture.h"
 
 namespace camins::sdl {
 
@@ -23,9 +22,8 @@ std::string Key(int px, bool bold, const std::string& text) {
 }
 }  // namespace
 
-SdlFontEngine::SdlFontEngine(SDL_Renderer* renderer, std::weak_ptr<void> rendererAlive,
-                             const std::string& assetsDir)
-    : renderer_(renderer), rendererAlive_(std::move(rendererAlive)) {
+SdlFontEngine::SdlFontEngine(TextureMaker make, const std::string& assetsDir)
+    : make_(std::move(make)) {
   // SDL_ttf counts its starts: every engine starts and quits it once.
   if (TTF_Init() != 0) {
     Log::Error(std::string("TTF_Init: ") + TTF_GetError());
@@ -89,7 +87,7 @@ float SdlFontEngine::Width(int px, bool bold, const std::string& text) {
 }
 
 TexturePtr SdlFontEngine::Line(int px, bool bold, const std::string& text) {
-  if (text.empty() || rendererAlive_.expired()) return nullptr;
+  if (text.empty()) return nullptr;
   std::string key = Key(px, bold, text);
   if (auto it = lines_.find(key); it != lines_.end()) {
     it->second.lastUse = ++useCounter_;
@@ -102,15 +100,9 @@ TexturePtr SdlFontEngine::Line(int px, bool bold, const std::string& text) {
     Log::Error(std::string("text: ") + TTF_GetError());
     return nullptr;
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   int w = s->w, h = s->h;
-  SDL_FreeSurface(s);
-  if (!t) {
-    Log::Error(std::string("text texture: ") + SDL_GetError());
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  auto texture = std::make_shared<SdlTexture>(t, w, h, false, rendererAlive_);
+  TexturePtr texture = make_(s);
+  if (!texture) return nullptr;
   lines_[key] = {texture, ++useCounter_};
   linePixels_ += std::size_t(w) * std::size_t(h);
   TrimLines();

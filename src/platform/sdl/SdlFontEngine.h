@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -11,15 +12,16 @@
 
 #include "platform/FontEngine.h"
 
-struct SDL_Renderer;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace camins::sdl {
 
 class SdlFontEngine : public FontEngine {
  public:
-  SdlFontEngine(SDL_Renderer* renderer, std::weak_ptr<void> rendererAlive,
-                const std::string& assetsDir);
+  using TextureMaker = std::function<TexturePtr(SDL_Surface*)>;
+  // `make` turns a drawn line into a texture of the renderer.
+  SdlFontEngine(TextureMaker make, const std::string& assetsDir);
   ~SdlFontEngine() override;
 
   bool ready() const { return !regular_.empty(); }
@@ -37,8 +39,7 @@ class SdlFontEngine : public FontEngine {
   TTF_Font* Font(int pixelSize, bool bold);
   void TrimLines();
 
-  SDL_Renderer* renderer_;
-  std::weak_ptr<void> rendererAlive_;
+  TextureMaker make_;
   std::string regular_, bold_;
   bool ttfStarted_ = false;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;

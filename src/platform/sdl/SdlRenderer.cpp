@@ -65,12 +65,17 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetsDir)
   int want = IMG_INIT_PNG | IMG_INIT_JPG;
   if ((IMG_Init(want) & want) != want) Log::Error(std::string("IMG_Init: ") + IMG_GetError());
   imageStarted_ = true;
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  if (software_) copies_ = std::make_unique<SoftwareQuadCache>(renderer_, alive_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  fonts_ = std::make_unique<SdlFontEngine>(renderer_, alive_, assetsDir);
+  fonts_ = std::make_unique<SdlFontEngine>(
+      [this](SDL_Surface* s) { return TexturePtr(MakeTexture(s)); }, assetsDir);
 }
 
 SdlRenderer::~SdlRenderer() {
   fonts_.reset();
+  copies_.reset();
   // Textures still held by the game free nothing from here on.
   alive_.reset();
   if (imageStarted_) IMG_Quit();
@@ -89,6 +94,7 @@ int SdlRenderer::height() const {
 }
 
 void SdlRenderer::Clear(Color color) {
+  if (copies_) copies_->NextFrame();
   SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
@@ -113,12 +119,17 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
   bool upright =
       Near(q[0].y, q[1].y) && Near(q[2].y, q[3].y) && Near(q[0].x, q[3].x) && Near(q[1].x, q[2].x);
   if (upright) {
-    float x0 = std::min(q[0].x, q[1].x), x1 = std::max(q[0].x, q[1].x);
-    float y0 = std::min(q[0].y, q[3].y), y1 = std::max(q[0].y, q[3].y);
+    // Whole pixels, so that neighbouring quads (the cells of a sliced panel) meet without a seam.
+    float x0 = std::round(std::min(q[0].x, q[1].x)), x1 = std::round(std::max(q[0].x, q[1].x));
+    float y0 = std::round(std::min(q[0].y, q[3].y)), y1 = std::round(std::max(q[0].y, q[3].y));
+    if (x1 <= x0 || y1 <= y0) return;
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (!t) {
+      // Blending an opaque fill costs many times a plain one in the software renderer.
+      SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       SDL_RenderFillRectF(renderer_, &dst);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       return;
     }
     SDL_Rect src{int(std::lround(uv.x * float(t->width()))),
@@ -127,6 +138,13 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
                  int(std::lround(uv.height * float(t->height())))};
     int flip =
         (q[0].x > q[1].x ? SDL_FLIP_HORIZONTAL : 0) | (q[0].y > q[3].y ? SDL_FLIP_VERTICAL : 0);
+    bool plain = src.w == int(dst.w) && src.h == int(dst.h) && flip == 0 && c.r == 255 &&
+                 c.g == 255 && c.b == 255 && c.a == 255;
+    if (copies_ && !plain)
+      if (const SdlTexture* copy = copies_->Find(*t, src, int(dst.w), int(dst.h), c, flip)) {
+        SDL_RenderCopyF(renderer_, copy->handle(), nullptr, &dst);
+        return;
+      }
     SDL_Texture* h = Prepare(t, c);
     if (flip)
       SDL_RenderCopyExF(renderer_, h, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
@@ -154,18 +172,47 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const std::vector<Vertex
   SDL_RenderGeometry(renderer_, h, v.data(), int(v.size()), indices.data(), int(indices.size()));
 }
 
+std::shared_ptr<SdlTexture> SdlRenderer::MakeTexture(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  SDL_Surface* s = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!s) {
+      Log::Error(std::string("texture: ") + SDL_GetError());
+      return nullptr;
+    }
+  }
+  bool opaque = Opaque(s);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  if (!t) {
+    Log::Error(std::string("texture: ") + SDL_GetError());
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  int w = s->w, h = s->h;
+  // The software renderer makes tinted and scaled copies from the pixels; others need none.
+  if (!software_) {
+    SDL_FreeSurface(s);
+    s = nullptr;
+  }
+  return std::make_shared<SdlTexture>(t, s, w, h, opaque, ++serial_, alive_);
+}
+
 TexturePtr SdlRenderer::CreateTexture(int w, int h, const std::vector<std::uint8_t>& rgba) {
   if (w <= 0 || h <= 0 || rgba.size() < std::size_t(w) * std::size_t(h) * 4) return nullptr;
-  SDL_Texture* t =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!t) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h,
+                                                      32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
     Log::Error(std::string("texture: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(t, nullptr, rgba.data(), w * 4);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return std::make_shared<SdlTexture>(t, w, h, false, alive_);
+  // The bytes belong to the caller: convert into a surface of our own.
+  SDL_Surface* own = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  return MakeTexture(own);
 }
 
 TexturePtr SdlRenderer::DecodePicture(const std::string& bytes, const std::string& label) {
@@ -183,17 +230,9 @@ TexturePtr SdlRenderer::DecodePicture(const std::string& bytes, const std::strin
     Log::Error("picture " + label + ": " + IMG_GetError());
     return nullptr;
   }
-  bool opaque = Opaque(s);
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-  int w = s->w, h = s->h;
-  SDL_FreeSurface(s);
-  if (!t) {
-    Log::Error("picture " + label + ": " + SDL_GetError());
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return std::make_shared<SdlTexture>(t, w, h, opaque, alive_);
+  auto t = MakeTexture(s);
+  if (!t) Log::Error("picture " + label + ": no texture");
+  return t;
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {

@@ -8,8 +8,10 @@
 
 #include "platform/Renderer.h"
 #include "platform/sdl/SdlFontEngine.h"
+#include "platform/sdl/SoftwareQuadCache.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace camins::sdl {
 
@@ -33,11 +35,18 @@ class SdlRenderer : public Renderer {
   FontEngine& fonts() override { return *fonts_; }
   bool SaveScreenshot(const std::string& pngPath) override;
 
+  // A texture of this renderer from a surface of any format, which it takes.
+  std::shared_ptr<SdlTexture> MakeTexture(SDL_Surface* surface);
+  bool software() const { return software_; }
+
  private:
   SDL_Renderer* renderer_;
   std::shared_ptr<void> alive_;
   std::unique_ptr<SdlFontEngine> fonts_;
+  std::unique_ptr<SoftwareQuadCache> copies_;
+  bool software_ = false;
   bool imageStarted_ = false;
+  std::uint64_t serial_ = 0;
 };
 
 // Writes what the renderer has drawn as a PNG file; false, with a log line, when it cannot.

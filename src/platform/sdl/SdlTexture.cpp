@@ -4,15 +4,18 @@
 
 namespace camins::sdl {
 
-SdlTexture::SdlTexture(SDL_Texture* texture, int width, int height, bool opaque,
-                       std::weak_ptr<void> rendererAlive)
+SdlTexture::SdlTexture(SDL_Texture* texture, SDL_Surface* pixels, int width, int height,
+                       bool opaque, std::uint64_t serial, std::weak_ptr<void> rendererAlive)
     : Texture(width, height),
       texture_(texture),
+      pixels_(pixels),
       opaque_(opaque),
+      serial_(serial),
       rendererAlive_(std::move(rendererAlive)) {}
 
 SdlTexture::~SdlTexture() {
   if (texture_ && !rendererAlive_.expired()) SDL_DestroyTexture(texture_);
+  if (pixels_) SDL_FreeSurface(pixels_);
 }
 
 }  // namespace camins::sdl

@@ -1,0 +1,86 @@
+#include "platform/sdl/SoftwareQuadCache.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace camins::sdl {
+
+namespace {
+constexpr std::uint64_t kKeepFrames = 120;
+constexpr std::size_t kMaxPixels = 24u << 20;  // about 96 MB of copies at most
+
+std::uint32_t Pack(SDL_Color c) {
+  return std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | c.a;
+}
+}  // namespace
+
+void SoftwareQuadCache::NextFrame() {
+  ++frame_;
+  if (frame_ % 30 == 0) Evict();
+}
+
+void SoftwareQuadCache::Evict() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    bool old = it->second.lastFrame + kKeepFrames < frame_;
+    if (old || (pixels_ > kMaxPixels && it->second.lastFrame + 2 < frame_)) {
+      if (it->second.copy)
+        pixels_ -= std::size_t(it->second.copy->width()) * std::size_t(it->second.copy->height());
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+const SdlTexture* SoftwareQuadCache::Find(const SdlTexture& texture, const SDL_Rect& src, int w,
+                                          int h, SDL_Color c, int flip) {
+  if (!texture.pixels() || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0) return nullptr;
+  Key key{texture.serial(), src.x, src.y, src.w, src.h, w, h, Pack(c), flip};
+  Entry& e = entries_[key];
+  std::uint64_t last = e.lastFrame;
+  e.lastFrame = frame_;
+  if (e.copy) return e.copy.get();
+  if (last + 1 != frame_ || pixels_ > kMaxPixels) return nullptr;
+  e.copy = Make(texture, src, w, h, c, flip);
+  if (e.copy) pixels_ += std::size_t(w) * std::size_t(h);
+  return e.copy.get();
+}
+
+std::unique_ptr<SdlTexture> SoftwareQuadCache::Make(const SdlTexture& texture, const SDL_Rect& src,
+                                                    int w, int h, SDL_Color c, int flip) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  SDL_Rect from = src;
+  SDL_Surface* in = texture.pixels();
+  SDL_SetSurfaceBlendMode(in, SDL_BLENDMODE_NONE);
+  bool ok = (src.w == w && src.h == h) ? SDL_BlitSurface(in, &from, out, nullptr) == 0
+                                       : SDL_SoftStretchLinear(in, &from, out, nullptr) == 0;
+  if (!ok) {
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  // The tint, and a mirror, into the pixels themselves.
+  bool opaque = texture.opaque() && c.a == 255;
+  Uint32* px = static_cast<Uint32*>(out->pixels);
+  int stride = out->pitch / 4;
+  bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+  for (int y = 0; y < h && tinted; ++y)
+    for (int x = 0; x < w; ++x) {
+      Uint32 p = px[y * stride + x];
+      Uint32 a = (p >> 24) * c.a / 255, r = ((p >> 16) & 255) * c.r / 255;
+      Uint32 g = ((p >> 8) & 255) * c.g / 255, b = (p & 255) * c.b / 255;
+      px[y * stride + x] = a << 24 | r << 16 | g << 8 | b;
+    }
+  if (flip & SDL_FLIP_HORIZONTAL)
+    for (int y = 0; y < h; ++y) std::reverse(px + y * stride, px + y * stride + w);
+  if (flip & SDL_FLIP_VERTICAL)
+    for (int y = 0; y < h / 2; ++y)
+      std::swap_ranges(px + y * stride, px + y * stride + w, px + (h - 1 - y) * stride);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
+  SDL_FreeSurface(out);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return std::make_unique<SdlTexture>(t, nullptr, w, h, opaque, ++serial_, rendererAlive_);
+}
+
+}  // namespace camins::sdl

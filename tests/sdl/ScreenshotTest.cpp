@@ -1,0 +1,78 @@
+// Pixels of a headless screenshot of a small scene: the camera's background, a sprite and a line
+// in the world, and an overlay with a panel, a label and a button.
+#include <gtest/gtest.h>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/LineRenderer.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/WidgetFactory.h"
+#include "sdl/HeadlessScreen.h"
+
+namespace camins::test {
+namespace {
+
+TexturePtr Solid(Renderer& r, int w, int h, Color c) {
+  std::vector<std::uint8_t> px;
+  for (int i = 0; i < w * h; ++i)
+    px.insert(px.end(), {std::uint8_t(c.r * 255), std::uint8_t(c.g * 255), std::uint8_t(c.b * 255),
+                         std::uint8_t(c.a * 255)});
+  return r.CreateTexture(w, h, px);
+}
+
+class Screenshot : public HeadlessScreen {};
+
+TEST_F(Screenshot, ShowsTheWorldThroughTheCameraAndTheOverlayOverIt) {
+  Open(640, 360);
+  const Color background = Color::Hex(0x204060);
+  const Color sprite = Color::Hex(0xE0C020);
+  const Color line = Color::Hex(0xD02020);
+  const Color panel = Color::Hex(0x30A060);
+
+  Camera& cam = Camera::CreateMain();  // at (0, 0, -10) looking at the map plane z = 0
+  cam.backgroundColor = background;
+  GameObject& map = GameObject::Create("Sprite");
+  map.transform().SetPosition({-3, 0, 0});
+  map.AddComponent<SpriteRenderer>().sprite = Sprite::Whole(Solid(*renderer, 100, 100, sprite));
+  LineRenderer& path = GameObject::Create("Path").AddComponent<LineRenderer>();
+  path.SetPositions({{1, -2, 0}, {4, -2, 0}});
+  path.SetWidth(0.3f);
+  path.SetColor(line);
+
+  Canvas& hud = WidgetFactory::MakeCanvas("HUD");
+  Image& box = WidgetFactory::MakePanel(hud.gameObject(), "Panel", {600, 400}, panel);
+  box.rectTransform().SetAnchor({1, 1}).SetPivot({1, 1}).SetAnchoredPosition({-40, -40});
+  Text& label = WidgetFactory::MakeText(box.gameObject(), "Title", "Hola, Anglès! Castellà ∞",
+                                        Style::headingSize, Style::ink);
+  label.rectTransform().Stretch(20, 200, 20, 20);
+  WidgetFactory::MakeButton(box.gameObject(), "Play", "Juga")
+      .rectTransform()
+      .SetAnchor({0.5f, 0})
+      .SetPivot({0.5f, 0})
+      .SetAnchoredPosition({0, 30});
+
+  engine.Frame(1 / 60.f);
+  std::string file = OutputPath("screenshot-scene.png");
+  ASSERT_TRUE(renderer->SaveScreenshot(file));
+  Picture shot(file);
+  ASSERT_TRUE(shot.ok());
+  ASSERT_EQ(shot.width(), 640);
+  ASSERT_EQ(shot.height(), 360);
+
+  EXPECT_TRUE(Close(shot.At(5, 355), FromColor(background)));
+  // A one-unit sprite at x = -3 lies left of the centre; a unit is 360 / (2 tan 30°) / 10 pixels.
+  float unit = 360.f / (2 * std::tan(30 * 3.14159265f / 180)) / 10;
+  EXPECT_TRUE(Close(shot.At(int(320 - 3 * unit), 180), FromColor(sprite)));
+  EXPECT_TRUE(Close(shot.At(int(320 + 2.5f * unit), int(180 + 2 * unit)), FromColor(line)));
+  // The panel: 600 × 400 layout units, 40 from the top right, at a third of the size.
+  EXPECT_TRUE(Close(shot.At(640 - 14 - 100, 14 + 60), FromColor(panel), 10));
+  // The label is not blank: dark pixels inside its rectangle.
+  int ink = 0;
+  for (int y = 20; y < 80; ++y)
+    for (int x = 440 - 200 + 10; x < 640 - 20; ++x)
+      if (shot.At(x, y).r < 90 && shot.At(x, y).g < 90) ++ink;
+  EXPECT_GT(ink, 100);
+}
+
+}  // namespace
+}  // namespace camins::test
