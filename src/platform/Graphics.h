@@ -42,6 +42,10 @@ class Graphics : public FrameService {
   void UpdateCameras(float deltaTime);
   void Paint();
 
+  // The frame drawn so far as a PNG file (the automation driver's `screenshot`); false, with a
+  // log line, when it cannot be written.
+  bool Screenshot(const std::string& pngPath) { return renderer_.SaveScreenshot(pngPath); }
+
   // Shown touch-target graphics under a screen point (pixels, origin lower left), topmost first.
   std::vector<Graphic*> RaycastAll(Vector2 screenPoint);
 

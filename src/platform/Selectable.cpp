@@ -14,7 +14,7 @@ RectTransform& Selectable::rectTransform() {
 
 void Selectable::Awake() {
   if (!targetGraphic) SetTargetGraphic(gameObject().GetComponent<Graphic>());
-  tint_ = TargetTint();
+  tint_ = from_ = goal_ = TargetTint();
   if (Graphic* g = targetGraphic.Get()) g->SetTint(tint_);
 }
 
@@ -34,12 +34,14 @@ void Selectable::OnPointerUp() {
 void Selectable::Update() {
   if (!interactable) pressed_ = false;
   Color goal = TargetTint();
-  if (colors.fadeDuration <= 0) {
-    tint_ = goal;
-  } else {
-    float k = std::min(1.f, Time::unscaledDeltaTime() / colors.fadeDuration);
-    tint_ = Color::Lerp(tint_, goal, k);
+  if (!(goal == goal_)) {
+    goal_ = goal;
+    from_ = tint_;
+    fadeTime_ = 0;
   }
+  fadeTime_ += Time::unscaledDeltaTime();
+  float k = colors.fadeDuration > 0 ? std::min(1.f, fadeTime_ / colors.fadeDuration) : 1.f;
+  tint_ = Color::Lerp(from_, goal_, k);
   if (Graphic* g = targetGraphic.Get()) g->SetTint(tint_);
 }
 

@@ -43,6 +43,9 @@ class Selectable : public Component {
   Color TargetTint() const;
   bool pressed_ = false;
   Color tint_{1, 1, 1, 1};
+  Color from_{1, 1, 1, 1};  // the fade runs from this tint to the goal
+  Color goal_{1, 1, 1, 1};
+  float fadeTime_ = 0;
 };
 
 }  // namespace camins
