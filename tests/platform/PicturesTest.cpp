@@ -54,7 +54,9 @@ TEST(ImageHeader, ReadsTheSizeOfPngAndJpegPictures) {
   std::string j = Jpeg(1024, 768);
   for (std::size_t n = 0; n < j.size(); ++n) {
     auto h = ImageHeader::Read(j.substr(0, n));
-    if (h) EXPECT_EQ(h->width, 1024);
+    if (h) {
+      EXPECT_EQ(h->width, 1024);
+    }
   }
   std::string lying = j;
   lying[5] = '\x7f';  // APP0 length far past the end
