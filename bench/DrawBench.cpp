@@ -62,11 +62,13 @@ void BM_DrawFrame(benchmark::State& state) {
     line.SetColor(Style::danger);
   }
 
-  Canvas& back = WidgetFactory::MakeCanvas("Background", -10);
-  Sprite picture = Sprite::Whole(Checker(renderer, 1920, 1080, true));
-  WidgetFactory::MakeImage(back.gameObject(), "Picture", picture, {0, 0}).rectTransform().Stretch();
-  // The picture stands behind the world: drawn first by a sorting order below the world's.
-  back.renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+  // The map picture behind everything: one unit further than the rest, filling the view.
+  const float depth = 11;
+  float ppu = 1080.f / (2 * depth * std::tan(30 * 3.14159265f / 180));
+  GameObject& map = GameObject::Create("Map");
+  map.transform().SetPosition({0, 0, 1});
+  map.AddComponent<SpriteRenderer>().sprite =
+      Sprite::Whole(Checker(renderer, 1920, 1080, true), {0.5f, 0.5f}, ppu);
 
   Canvas& hud = WidgetFactory::MakeCanvas("HUD");
   for (int i = 0; i < 20; ++i) {
