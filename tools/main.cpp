@@ -16,8 +16,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    // Entries are added here as the commands land, e.g.
-    // {"save", "show", "save show FILE", camins::tool::SaveShow},
+    {"map", "check", "map check NAME|FILE [--assets DIR]", camins::tool::MapCheck},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
