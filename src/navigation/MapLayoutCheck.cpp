@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "navigation/MapLayoutError.h"
 #include "navigation/Node.h"
 
 namespace camins {
@@ -99,6 +100,23 @@ int MapLayoutCheck::LinkCount(const MapLayout& layout) {
         links.insert(std::less<Node*>{}(n.get(), m) ? std::pair(n.get(), m)
                                                     : std::pair(m, n.get()));
   return static_cast<int>(links.size());
+}
+
+int MapLayoutCheck::Report(const std::string& nameOrPath, const std::string& assetsDir,
+                           std::ostream& out) {
+  MapLayout layout;
+  try {
+    layout = MapLayout::Read(nameOrPath, assetsDir);
+  } catch (const MapLayoutError& e) {
+    out << e.what() << "\n";
+    return 1;
+  }
+  const std::vector<std::string> faults = Faults(layout);
+  for (const std::string& fault : faults) out << nameOrPath << ": " << fault << "\n";
+  if (!faults.empty()) return 1;
+  out << nameOrPath << ": " << layout.waypoints.size() << " markers, " << LinkCount(layout)
+      << " links, all reachable from " << Quoted(layout.firstPoint) << "\n";
+  return 0;
 }
 
 }  // namespace camins

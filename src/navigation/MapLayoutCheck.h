@@ -3,6 +3,7 @@
 // links are made two-way as the game's start-up makes them.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ class MapLayoutCheck {
   static std::vector<std::string> Faults(const MapLayout& layout);
   // The number of distinct two-way links once completed (for the check's summary).
   static int LinkCount(const MapLayout& layout);
+  // The check of a layout read by scene name or file: one line per fault, or a summary, to
+  // `out`. 0 when sound, 1 on any fault or when it cannot be read.
+  static int Report(const std::string& nameOrPath, const std::string& assetsDir, std::ostream& out);
 };
 
 }  // namespace camins
