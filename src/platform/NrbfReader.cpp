@@ -159,7 +159,7 @@ class StreamParser {
     // Each member takes at least a name length and a type byte.
     if (count < 0 || static_cast<std::size_t>(count) > in_.Remaining() / 2) {
       throw NrbfError("member count " + Num(count) + " of class '" + c.name +
-                      "' does not fit the stream");
+                      "' does not fit the rest of the stream");
     }
     c.slots.resize(static_cast<std::size_t>(count));
     for (MemberSlot& s : c.slots) s.name = in_.String("a member name");
@@ -249,7 +249,7 @@ class StreamParser {
     const std::size_t width = a.type == PrimitiveType::Int32 ? 4 : 1;
     if (length < 0 || static_cast<std::size_t>(length) > in_.Remaining() / width) {
       throw NrbfError("length " + Num(length) + " of array " + Num(id) +
-                      " does not fit the stream");
+                      " does not fit the rest of the stream");
     }
     const auto n = static_cast<std::size_t>(length);
     if (a.type == PrimitiveType::Boolean) {
