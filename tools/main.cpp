@@ -16,8 +16,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    // Entries are added here as the commands land, e.g.
-    // {"save", "show", "save show FILE", camins::tool::SaveShow},
+    {"save", "show", "save show FILE", camins::tool::SaveShow},
+    {"save", "write", "save write IN.json OUT", camins::tool::SaveWrite},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
