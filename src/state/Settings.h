@@ -2,11 +2,13 @@
 // in the progress record (time limit, sounds, replay control, tutorial flags).
 #pragma once
 
+#include "platform/Component.h"
 #include "state/NullableArray.h"
 
 namespace camins {
 
-class Settings {
+// A component on the game master's object, so it lives as long as the game master.
+class Settings : public Component {
  public:
   // Fraction of a quiz's questions to answer right for its quiz point to count as passed.
   float PercentToCompleteQuizPoint = 0.5f;
