@@ -1,59 +1,59 @@
-// Maps the members of one JSON object onto a record's fields by name, strictly: absent and null
-// members leave a field as it is, a member of the wrong type is an error naming its path.
+// The fields of one record, named as their JSON members, for the JSON object mapper: a record's
+// MapFields overload lists them, and the mapper fills them while it reads the text.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace camins {
 
-// A member that cannot fill its field; the message starts with the member's path.
-class JsonMappingError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class JsonFields {
  public:
-  // `path` names the object in error messages ("" for the root, "quizes[3]", ...).
-  JsonFields(const nlohmann::json& object, std::string path);
+  enum class Kind { String, Int32, Array };
 
-  void String(const char* name, std::string& field) const;
-  void Int32(const char* name, std::int32_t& field) const;
+  struct Entry {
+    const char* name = nullptr;
+    Kind kind = Kind::String;
+    void* field = nullptr;
+    // Arrays only: empty the vector; append a default element and list its fields in `into`.
+    void (*clear)(void* field) = nullptr;
+    void (*append)(void* field, JsonFields& into) = nullptr;
+  };
 
-  // An array of objects, each mapped by the MapFields overload found for T. Null elements give a
-  // record with its defaults.
+  void String(const char* name, std::string& field) { Add({name, Kind::String, &field}); }
+  void Int32(const char* name, std::int32_t& field) { Add({name, Kind::Int32, &field}); }
+
+  // An array of objects, each element listed by the MapFields overload found for T.
   template <class T>
-  void Array(const char* name, std::vector<T>& field) const {
-    const nlohmann::json* value = Member(name);
-    if (!value) return;
-    if (!value->is_array()) Fail(name, "expected an array", *value);
-    field.clear();
-    field.reserve(value->size());
-    std::size_t index = 0;
-    for (const nlohmann::json& element : *value) {
-      T item{};
-      if (!element.is_null()) {
-        MapFields(JsonFields(element, Path(name) + "[" + std::to_string(index) + "]"), item);
-      }
-      field.push_back(std::move(item));
-      ++index;
-    }
+  void Array(const char* name, std::vector<T>& field) {
+    Add({name, Kind::Array, &field, [](void* f) { static_cast<std::vector<T>*>(f)->clear(); },
+         [](void* f, JsonFields& into) {
+           auto& items = *static_cast<std::vector<T>*>(f);
+           items.emplace_back();
+           MapFields(into, items.back());
+         }});
   }
 
-  const std::string& Path() const { return path_; }
+  const Entry* Find(std::string_view name) const {
+    for (std::size_t i = 0; i < count_; ++i)
+      if (name == entries_[i].name) return &entries_[i];
+    return nullptr;
+  }
 
  private:
-  const nlohmann::json* Member(const char* name) const;  // null when absent or JSON null
-  std::string Path(const char* name) const;
-  [[noreturn]] void Fail(const char* name, const std::string& what,
-                         const nlohmann::json& value) const;
+  void Add(const Entry& entry) {
+    if (count_ == entries_.size())
+      throw std::logic_error("JsonFields: a record has too many fields");
+    entries_[count_++] = entry;
+  }
 
-  const nlohmann::json& object_;
-  std::string path_;
+  std::array<Entry, 16> entries_{};
+  std::size_t count_ = 0;
 };
 
 }  // namespace camins

@@ -1,5 +1,7 @@
-// The JSON object mapper: JSON text onto a record by member name. Parse and mapping faults come
-// back as an error text, never as an exception, so callers at the edge only log them.
+// The JSON object mapper: JSON text onto a record by member name, read in one pass without an
+// intermediate document. Absent and null members leave a field as it is, unknown members are
+// skipped, and a member of the wrong type or a number outside 32 bits is an error naming its
+// path. Faults come back as an error text, never as an exception.
 #pragma once
 
 #include <optional>
@@ -22,31 +24,20 @@ struct MapResult {
 
 class JsonMapper {
  public:
-  // T is mapped by the MapFields(const JsonFields&, T&) overload in T's namespace.
+  // T's fields are listed by the MapFields(JsonFields&, T&) overload in T's namespace.
   template <class T>
   static MapResult<T> FromText(std::string_view text) {
-    try {
-      nlohmann::json document = nlohmann::json::parse(text.begin(), text.end());
-      T record{};
-      MapFields(JsonFields(document, ""), record);
-      return {std::move(record), {}};
-    } catch (const nlohmann::json::exception& e) {
-      return {std::nullopt, LibraryMessage(e)};
-    } catch (const JsonMappingError& e) {
-      return {std::nullopt, e.what()};
-    }
+    T record{};
+    JsonFields root;
+    MapFields(root, record);
+    std::string error = Fill(text, root);
+    if (!error.empty()) return {std::nullopt, std::move(error)};
+    return {std::move(record), {}};
   }
 
  private:
-  // The library's text without its "[json.exception.parse_error.101] " tag.
-  static std::string LibraryMessage(const nlohmann::json::exception& e) {
-    std::string text = e.what();
-    if (!text.empty() && text[0] == '[') {
-      std::size_t end = text.find("] ");
-      if (end != std::string::npos) text.erase(0, end + 2);
-    }
-    return "invalid JSON: " + text;
-  }
+  // Reads the text into the root's fields; the error text, or empty.
+  static std::string Fill(std::string_view text, JsonFields& root);
 };
 
 }  // namespace camins

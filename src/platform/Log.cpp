@@ -21,8 +21,12 @@ LogSinks& Sinks() {
 }
 }  // namespace
 
-void Log::Info(const std::string& text) { Write(LogLevel::Plain, text); }
-void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
+void Log::Info(const std::string& text) {
+  Write(LogLevel::Plain, text);
+}
+void Log::Error(const std::string& text) {
+  Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, const std::string& text) {
   LogSinks& s = Sinks();
@@ -45,9 +49,13 @@ bool Log::SetFile(const std::string& path) {
   return true;
 }
 
-void Log::SetEchoToStderr(bool echo) { Sinks().echo = echo; }
+void Log::SetEchoToStderr(bool echo) {
+  Sinks().echo = echo;
+}
 
-LogCapture::LogCapture() { Sinks().captures.push_back(this); }
+LogCapture::LogCapture() {
+  Sinks().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
   auto& c = Sinks().captures;

@@ -27,7 +27,9 @@ struct Vector2 {
   static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
   static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 
-  constexpr bool operator==(Vector2 o) const { return (*this - o).SqrMagnitude() < 9.99999944e-11f; }
+  constexpr bool operator==(Vector2 o) const {
+    return (*this - o).SqrMagnitude() < 9.99999944e-11f;
+  }
   constexpr bool operator!=(Vector2 o) const { return !(*this == o); }
 };
 

@@ -49,10 +49,14 @@ struct Vector3 {
   }
 
   // Two positions are the same place when less than 0.00001 apart.
-  constexpr bool operator==(Vector3 o) const { return (*this - o).SqrMagnitude() < 9.99999944e-11f; }
+  constexpr bool operator==(Vector3 o) const {
+    return (*this - o).SqrMagnitude() < 9.99999944e-11f;
+  }
   constexpr bool operator!=(Vector3 o) const { return !(*this == o); }
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+  return v * s;
+}
 
 }  // namespace camins

@@ -3,13 +3,13 @@
 
 namespace camins {
 
-void MapFields(const JsonFields& fields, Answers& answer) {
+void MapFields(JsonFields& fields, Answers& answer) {
   fields.String("text", answer.text);
   fields.Int32("correct", answer.correct);
   fields.String("image", answer.image);
 }
 
-void MapFields(const JsonFields& fields, Questions& question) {
+void MapFields(JsonFields& fields, Questions& question) {
   fields.String("title", question.title);
   fields.String("image", question.image);
   fields.String("audio", question.audio);
@@ -19,7 +19,7 @@ void MapFields(const JsonFields& fields, Questions& question) {
   fields.Array("answers", question.answers);
 }
 
-void MapFields(const JsonFields& fields, Quiz& quiz) {
+void MapFields(JsonFields& fields, Quiz& quiz) {
   fields.String("title", quiz.title);
   fields.String("subjectName", quiz.subjectName);
   fields.String("grade", quiz.grade);
@@ -29,7 +29,7 @@ void MapFields(const JsonFields& fields, Quiz& quiz) {
   fields.Array("questions", quiz.questions);
 }
 
-void MapFields(const JsonFields& fields, Quizes& content) {
+void MapFields(JsonFields& fields, Quizes& content) {
   fields.Array("quizes", content.quizes);
 }
 

@@ -9,10 +9,10 @@
 
 namespace camins {
 
-void MapFields(const JsonFields& fields, Answers& answer);
-void MapFields(const JsonFields& fields, Questions& question);
-void MapFields(const JsonFields& fields, Quiz& quiz);
-void MapFields(const JsonFields& fields, Quizes& content);
+void MapFields(JsonFields& fields, Answers& answer);
+void MapFields(JsonFields& fields, Questions& question);
+void MapFields(JsonFields& fields, Quiz& quiz);
+void MapFields(JsonFields& fields, Quizes& content);
 
 nlohmann::ordered_json ToJson(const Answers& answer);
 nlohmann::ordered_json ToJson(const Questions& question);

@@ -87,8 +87,11 @@ std::string ContentSplitter::Clean(std::string_view dirty) {
   }
   std::string text;
   text.reserve(end - begin);
-  for (std::size_t i = begin; i < end; ++i) {
-    if (dirty[i] != '\n') text.push_back(dirty[i]);
+  while (begin < end) {
+    std::size_t lf = dirty.find('\n', begin);
+    if (lf == std::string_view::npos || lf > end) lf = end;
+    text.append(dirty.data() + begin, lf - begin);
+    begin = lf + 1;
   }
   return text;
 }
