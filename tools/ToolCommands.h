@@ -12,5 +12,13 @@ using Args = std::vector<std::string>;
 int SaveShow(const Args& args);
 // save write IN.json OUT: that JSON written as a save file.
 int SaveWrite(const Args& args);
+// content split FILE: the server layout → JSON of the 22 quizzes and the per-subject counts.
+int ContentSplit(const Args& args);
+// content check FILE: one line per broken content rule or authoring slip; 1 if any.
+int ContentCheck(const Args& args);
+// content pack IN.json OUT: a {"quizes": [...]} document → the server layout.
+int ContentPack(const Args& args);
+// serve DIR [--port N] [--bind ADDR]: read-only static content server.
+int Serve(const Args& args);
 
 }  // namespace camins::tool

@@ -18,6 +18,10 @@ struct Command {
 const Command kCommands[] = {
     {"save", "show", "save show FILE", camins::tool::SaveShow},
     {"save", "write", "save write IN.json OUT", camins::tool::SaveWrite},
+    {"content", "split", "content split FILE", camins::tool::ContentSplit},
+    {"content", "check", "content check FILE", camins::tool::ContentCheck},
+    {"content", "pack", "content pack IN.json OUT", camins::tool::ContentPack},
+    {"serve", nullptr, "serve DIR [--port N] [--bind ADDR]", camins::tool::Serve},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

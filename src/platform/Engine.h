@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace camins {
 
 class Component;
 class FrameService;
+class HttpClient;
 class GameObject;
 
 struct EnginePaths {
@@ -43,6 +45,9 @@ class Engine {
   const FrameClock& clock() const { return clock_; }
   FrameClock& clock() { return clock_; }
   EnginePaths& paths() { return paths_; }
+  // Downloads, moved on once per frame before the components update.
+  HttpClient& http();
+  void SetHttpClient(std::unique_ptr<HttpClient> client);
 
   // Services take part in every frame in the order they were added; they stay owned by the caller.
   void AddService(FrameService& service);
@@ -81,6 +86,7 @@ class Engine {
   FrameClock clock_;
   EnginePaths paths_;
   std::vector<FrameService*> services_;
+  std::unique_ptr<HttpClient> http_;
 
   std::vector<Component*> updating_;      // started, sorted by execution order
   std::vector<Component*> pendingStart_;  // awake, waiting for their first frame
