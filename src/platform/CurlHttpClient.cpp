@@ -15,7 +15,7 @@ struct CurlHttpClient::Transfer {
   CURL* easy = nullptr;
   std::shared_ptr<HttpResult> result;
   HttpOptions options;
-  Clock::time_point lastByte;
+  Clock::duration idle{};  // polled time since the last byte arrived
   std::string statusLine;  // the last "HTTP/..." line, redirects followed
   bool overCap = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -30,7 +30,7 @@ CURLM* Multi(void* multi) {
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<CurlHttpClient::Transfer*>(user);
   std::size_t n = size * count;
-  t->lastByte = Clock::now();
+  t->idle = {};
   // Checked here because a body of unannounced size is not stopped by libcurl's own limit.
   if (t->result->body.size() + n > t->options.maxBodyBytes) {
     t->overCap = true;
@@ -43,7 +43,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<CurlHttpClient::Transfer*>(user);
   std::size_t n = size * count;
-  t->lastByte = Clock::now();
+  t->idle = {};
   std::string line(data, n);
   if (line.rfind("HTTP/", 0) == 0) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) {
@@ -95,7 +95,6 @@ HttpRequest CurlHttpClient::Get(const std::string& url) {
   auto t = std::make_unique<Transfer>();
   t->result = result;
   t->options = options_;
-  t->lastByte = Clock::now();
   t->easy = curl_easy_init();
   if (!t->easy || !multi_) {
     result->done = result->networkError = true;
@@ -140,12 +139,12 @@ HttpRequest CurlHttpClient::Get(const std::string& url) {
 
 void CurlHttpClient::Poll() {
   Clock::time_point now = Clock::now();
-  // Time without polls (the game paused or in the background) is not the server's stall.
-  Clock::duration gap = now - lastPoll_;
-  if (gap > std::chrono::milliseconds(250)) {
-    for (auto& t : transfers_) t->lastByte += gap;
-  }
+  // A long wait between polls (the game paused or in the background) counts as one short frame:
+  // the server cannot have been heard while nobody listened.
+  Clock::duration elapsed =
+      std::min<Clock::duration>(now - lastPoll_, std::chrono::milliseconds(250));
   lastPoll_ = now;
+  for (auto& t : transfers_) t->idle += elapsed;
 
   for (std::size_t i = transfers_.size(); i-- > 0;) {
     if (transfers_[i]->result->abandoned) Remove(*transfers_[i]);
@@ -162,10 +161,9 @@ void CurlHttpClient::Poll() {
     if (t) Finish(*t, msg->data.result);
   }
 
-  now = Clock::now();
   for (std::size_t i = transfers_.size(); i-- > 0;) {
     Transfer& t = *transfers_[i];
-    if (now - t.lastByte < t.options.stallTimeout) continue;
+    if (t.idle < t.options.stallTimeout) continue;
     HttpResult& r = *t.result;
     r.done = r.networkError = true;
     r.error = "No data received for " + Seconds(t.options.stallTimeout) + " s from " + r.url;

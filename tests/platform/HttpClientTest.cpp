@@ -192,12 +192,18 @@ TEST(HttpClient, AServerThatNeverAnswersStalls) {
   client->Options().stallTimeout = 300ms;
   auto start = std::chrono::steady_clock::now();
   HttpRequest r = client->Get(silent.Url("/content.json"));
+  // A long pause between polls (the game in the background) is not the server's silence.
+  client->Poll();
+  std::this_thread::sleep_for(600ms);
+  client->Poll();
+  EXPECT_FALSE(r.IsDone());
   PollUntilDone(*client, {&r});
   auto took = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(r.IsDone());
   EXPECT_TRUE(r.IsNetworkError());
   EXPECT_EQ(r.Error(), "No data received for 0.3 s from " + silent.Url("/content.json"));
-  EXPECT_GE(took, 300ms);
+  // The pause counted as 250 ms, so 50 ms of polling were still needed.
+  EXPECT_GE(took, 640ms);
   EXPECT_EQ(client->ActiveCount(), 0u);
 }
 
