@@ -85,11 +85,14 @@ HttpClient& Engine::http() {
   return *http_;
 }
 
-void Engine::SetHttpClient(std::unique_ptr<HttpClient> client) { http_ = std::move(client); }
+void Engine::SetHttpClient(std::unique_ptr<HttpClient> client) {
+  http_ = std::move(client);
+}
 
 bool Engine::NeedsFrame() const {
-  if ((http_ && http_->ActiveCount() > 0) || scheduler_.HasFrameWaits() || tweens_.ActiveCount() > 0 || scenes_.HasPending() ||
-      !pendingStart_.empty() || !destroyQueue_.empty())
+  if ((http_ && http_->ActiveCount() > 0) || scheduler_.HasFrameWaits() ||
+      tweens_.ActiveCount() > 0 || scenes_.HasPending() || !pendingStart_.empty() ||
+      !destroyQueue_.empty())
     return true;
   return std::any_of(services_.begin(), services_.end(), [](FrameService* s) { return s->Busy(); });
 }

@@ -25,7 +25,9 @@ void Destroy(Component& component) {
   Engine::Current().Destroy(component);
 }
 
-void DestroyImmediate(GameObject& object) { Engine::Current().DestroyNow(object); }
+void DestroyImmediate(GameObject& object) {
+  Engine::Current().DestroyNow(object);
+}
 
 void DontDestroyOnLoad(GameObject& object) {
   GameObject* root = &object;

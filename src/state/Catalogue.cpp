@@ -25,7 +25,8 @@ std::vector<ModuloData> Catalogue::Parse(const std::string& text, std::string& e
     if (!list.is_array()) throw std::runtime_error("allModules is not a list");
     for (std::size_t i = 0; i < list.size(); ++i) {
       const nlohmann::json& e = list[i];
-      if (!e.is_object()) throw std::runtime_error("module " + std::to_string(i) + " is not an object");
+      if (!e.is_object())
+        throw std::runtime_error("module " + std::to_string(i) + " is not an object");
       ModuloData m;
       m.scene = Member(e, "scene", i);
       m.name = Member(e, "name", i);
@@ -33,7 +34,8 @@ std::vector<ModuloData> Catalogue::Parse(const std::string& text, std::string& e
       m.urlJson = Member(e, "urlJson", i);
       m.background = Member(e, "background", i);
       m.character = Member(e, "character", i);
-      if (m.scene.empty()) throw std::runtime_error("module " + std::to_string(i) + " has no scene");
+      if (m.scene.empty())
+        throw std::runtime_error("module " + std::to_string(i) + " has no scene");
       modules.push_back(std::move(m));
     }
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/AtomicFile.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameError.h"
@@ -10,10 +11,9 @@
 #include "platform/JsonMapper.h"
 #include "platform/Log.h"
 #include "platform/Objects.h"
+#include "platform/PosixFileWriter.h"
 #include "state/ContentJson.h"
 #include "state/ContentSplitter.h"
-#include "platform/AtomicFile.h"
-#include "platform/PosixFileWriter.h"
 #include "state/Settings.h"
 
 namespace camins {
@@ -28,7 +28,9 @@ WeakRef<GameMaster>& Instance() {
 const char kSaveName[] = "data.sav";
 }  // namespace
 
-GameMaster* GameMaster::instance() { return Instance().Get(); }
+GameMaster* GameMaster::instance() {
+  return Instance().Get();
+}
 
 GameMaster::GameMaster() : saveFile_(std::make_unique<SaveFile>()) {}
 
@@ -138,9 +140,12 @@ std::int32_t GameMaster::GetPlayerPosition(std::int32_t modulo) const {
   return (*dataOfFile.playerPoint)[modulo];
 }
 
-bool GameMaster::GetProgress(std::int32_t modulo) const { return (*dataOfFile.haveProgress)[modulo]; }
+bool GameMaster::GetProgress(std::int32_t modulo) const {
+  return (*dataOfFile.haveProgress)[modulo];
+}
 
-void GameMaster::SetPointScore(std::int32_t modulo, std::int32_t point, std::int32_t correctAnswers) {
+void GameMaster::SetPointScore(std::int32_t modulo, std::int32_t point,
+                               std::int32_t correctAnswers) {
   std::int32_t& best = (*dataOfFile.nCorrectAnswers)[modulo][point];
   if (correctAnswers > best) best = correctAnswers;
   (*dataOfFile.haveProgress)[modulo] = true;
@@ -164,9 +169,13 @@ std::int32_t GameMaster::GetSubjectIndex(const std::string& subject) const {
   return it == subjectsNames.end() ? -1 : static_cast<std::int32_t>(it - subjectsNames.begin());
 }
 
-void GameMaster::Serialize(const PlayerData& data) { saveFile_->Serialize(progressPath, data); }
+void GameMaster::Serialize(const PlayerData& data) {
+  saveFile_->Serialize(progressPath, data);
+}
 
-void GameMaster::DeserealizeDATA() { ReadSaveFile(); }
+void GameMaster::DeserealizeDATA() {
+  ReadSaveFile();
+}
 
 bool GameMaster::ReadSaveFile() {
   const std::int32_t modules = modulosCount, points = mQuizPoints;
@@ -197,7 +206,8 @@ bool GameMaster::ReadSaveFile() {
 
 void GameMaster::KeepAside(const std::string& suffix) {
   std::string target = progressPath + suffix;
-  for (int n = 1; Files::Exists(target); ++n) target = progressPath + suffix + "." + std::to_string(n);
+  for (int n = 1; Files::Exists(target); ++n)
+    target = progressPath + suffix + "." + std::to_string(n);
   auto bytes = Files::ReadAll(progressPath);
   if (!bytes) return;
   try {
@@ -218,7 +228,9 @@ std::string GameMaster::ContentAddress(std::int32_t module) const {
   return base + (url.empty() || url.front() != '/' ? url : url.substr(1));
 }
 
-void GameMaster::LoadJsonData(std::int32_t module) { StartCoroutine(LoadingUrlJson(module)); }
+void GameMaster::LoadJsonData(std::int32_t module) {
+  StartCoroutine(LoadingUrlJson(module));
+}
 
 Routine GameMaster::LoadingUrlJson(std::int32_t module) {
   allModules.at(module).jsonData.reset();
@@ -252,7 +264,8 @@ Quizes GameMaster::GetDefaultJsonData() const {
   }
   MapResult<Quizes> mapped = JsonMapper::FromText<Quizes>(*text);
   if (!mapped) {
-    Log::Error("The packaged default content '" + defaultJsonDataPath + "' is broken: " + mapped.error);
+    Log::Error("The packaged default content '" + defaultJsonDataPath +
+               "' is broken: " + mapped.error);
     return {};
   }
   return std::move(*mapped.value);

@@ -146,7 +146,8 @@ TEST_F(GameMasterTest, AnUnreadableFileIsKeptAsideAndNeverOverwritten) {
   EXPECT_EQ(gm.GetPlayerPosition(0), -1);
   gm.SetPointScore(0, 1, 2);
   gm.SaveProgress();
-  EXPECT_EQ(Files::ReadAll(SavePath() + ".unreadable"), std::optional<std::string>("not a save file"));
+  EXPECT_EQ(Files::ReadAll(SavePath() + ".unreadable"),
+            std::optional<std::string>("not a save file"));
   EXPECT_EQ((*ReadSave().nCorrectAnswers)[1], 2);
 }
 
@@ -157,7 +158,8 @@ TEST_F(GameMasterTest, ResetProgressDeletesTheFileButKeepsTheRecord) {
   LogCapture log;
   gm.ResetProgress();
   gm.ResetProgress();
-  EXPECT_EQ(log.Plain(), (std::vector<std::string>{"Proresso borrado", "No hay progresso que borrar"}));
+  EXPECT_EQ(log.Plain(),
+            (std::vector<std::string>{"Proresso borrado", "No hay progresso que borrar"}));
   EXPECT_EQ(gm.GetQuizScore(0, 0), 1);
 }
 
