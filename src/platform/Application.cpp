@@ -31,8 +31,8 @@ void Application::NotifyPause(bool paused) {
 bool Application::OpenURL(const std::string& url) {
   // Only web addresses: the opener hands the text to the system, which would run anything else.
   // Spaces and control characters have no place in one and could split it into two arguments.
-  bool plain = std::none_of(url.begin(), url.end(),
-                            [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+  bool plain =
+      std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
   if (!plain || (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)) {
     Log::Error("OpenURL: not a web address: " + url);
     return false;

@@ -20,7 +20,9 @@ Vector2 ClosestOnSegment(Vector2 p, Vector2 a, Vector2 b) {
 
 void Area2D::SetBox(Vector2 c, Vector2 size) {
   Vector2 h = size * 0.5f;
-  points = {{c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y},
+  points = {{c.x - h.x, c.y - h.y},
+            {c.x + h.x, c.y - h.y},
+            {c.x + h.x, c.y + h.y},
             {c.x - h.x, c.y + h.y}};
 }
 

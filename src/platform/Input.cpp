@@ -23,7 +23,8 @@ Input& Input::Current() {
 
 float Input::GetAxis(const std::string& name) const {
   auto axis = [&](Key plusA, Key plusB, Key minusA, Key minusB) {
-    return static_cast<float>((GetKey(plusA) || GetKey(plusB)) - (GetKey(minusA) || GetKey(minusB)));
+    return static_cast<float>((GetKey(plusA) || GetKey(plusB)) -
+                              (GetKey(minusA) || GetKey(minusB)));
   };
   if (name == "Horizontal") return axis(Key::Right, Key::D, Key::Left, Key::A);
   if (name == "Vertical") return axis(Key::Up, Key::W, Key::Down, Key::S);

@@ -22,7 +22,7 @@ enum class Event { Enter, Stay, Exit };
 // Tells every enabled receiver on the collider's object; one that fails does not stop the others.
 void Tell(const WeakRef<Collider>& to, Event event, const std::string& otherTag) {
   Collider* c = to.Get();
-  if (!c || !c->gameObject().activeInHierarchy()) return;
+  if (!c || !c->gameObject().activeInHierarchy() || c->gameObject().destroyPending()) return;
   for (TriggerReceiver* r : c->gameObject().GetComponents<TriggerReceiver>()) {
     auto* component = dynamic_cast<Component*>(r);
     if (component && !component->enabled()) continue;
@@ -77,8 +77,8 @@ void Physics::Step() {
       Tell(old.b.collider, Event::Exit, tagOf(old.a));
     }
   for (const Contact& c : now) {
-    bool known =
-        std::any_of(previous.begin(), previous.end(), [&](const Contact& old) { return same(old, c); });
+    bool known = std::any_of(previous.begin(), previous.end(),
+                             [&](const Contact& old) { return same(old, c); });
     Event e = known ? Event::Stay : Event::Enter;
     Tell(c.a.collider, e, c.b.tag);
     Tell(c.b.collider, e, c.a.tag);

@@ -10,7 +10,7 @@ class TriggerReceiver {
  public:
   virtual ~TriggerReceiver() = default;
   // The tag is the other object's; on exit from an object that is gone, the tag it last had.
-  // Receivers on hidden objects and disabled receivers are not told.
+  // Receivers on hidden or dying objects and disabled receivers are not told.
   virtual void OnTriggerEnter(const std::string& /*otherTag*/) {}
   virtual void OnTriggerStay(const std::string& /*otherTag*/) {}
   virtual void OnTriggerExit(const std::string& /*otherTag*/) {}
