@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -84,12 +85,14 @@ std::shared_ptr<AudioClip> SdlAudio::Decode(const std::vector<std::uint8_t>& byt
     Log::Error("audio clip " + name + ": no audio");
     return nullptr;
   }
-  if (bytes.empty()) {
-    Log::Error("audio clip " + name + ": no bytes");
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+    Log::Error("audio clip " + name + ": " + (bytes.empty() ? "no bytes" : "too large"));
     return nullptr;
   }
+  // The mixer leaks the stream on some failures when asked to close it, so it is closed here.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Mix_Chunk* raw = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  Mix_Chunk* raw = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+  if (rw) SDL_RWclose(rw);
   if (!raw || raw->alen == 0) {
     Log::Error("audio clip " + name + ": not a sound (" + (raw ? "empty" : Mix_GetError()) + ")");
     if (raw) Mix_FreeChunk(raw);
