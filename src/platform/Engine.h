@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/FrameService.h"
 #include "platform/RandomGenerator.h"
 #include "platform/SceneManager.h"
 #include "platform/Scheduler.h"
@@ -52,6 +53,13 @@ class Engine {
   // Services take part in every frame in the order they were added; they stay owned by the caller.
   void AddService(FrameService& service);
   void RemoveService(FrameService& service);
+  // The first service of that type (input, physics, audio), or none.
+  template <class T>
+  T* FindService() const {
+    for (FrameService* s : services_)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+  }
 
   // One frame: scene loads → services (input, physics, downloads) → Start → Update → frame
   // waits and delayed calls → tweens → drawing → end-of-frame waits → destroys.
