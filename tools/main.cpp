@@ -16,8 +16,13 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    // Entries are added here as the commands land, e.g.
-    // {"save", "show", "save show FILE", camins::tool::SaveShow},
+    {"save", "show", "save show FILE", camins::tool::SaveShow},
+    {"save", "write", "save write IN.json OUT", camins::tool::SaveWrite},
+    {"content", "split", "content split FILE", camins::tool::ContentSplit},
+    {"content", "check", "content check FILE", camins::tool::ContentCheck},
+    {"content", "pack", "content pack IN.json OUT", camins::tool::ContentPack},
+    {"map", "check", "map check NAME|FILE [--assets DIR]", camins::tool::MapCheck},
+    {"serve", nullptr, "serve DIR [--port N] [--bind ADDR]", camins::tool::Serve},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

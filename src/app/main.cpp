@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "app/FramePacer.h"
 #include "app/Options.h"
 #include "platform/Engine.h"
 #include "platform/Graphics.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/UiRaycaster.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlOpenUrl.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -20,6 +26,9 @@ namespace {
 
 // Frames longer than this (a debugger stop, a suspended laptop) count as this long.
 constexpr float kMaxFrameTime = 0.1f;
+// A headless run has no display to keep time with: it steps the game by this much per frame.
+constexpr float kHeadlessStep = 1.0f / 60;
+constexpr double kMaxFramesPerSecond = 60;
 
 }  // namespace
 
@@ -33,29 +42,44 @@ int main(int argc, char** argv) {
   if (!options->logFile.empty() && !Log::SetFile(options->logFile))
     Log::Error("cannot open the log file " + options->logFile);
 
+  // The services outlive the engine: components still reach them while the scenes unload.
+  sdl::SdlWindow window;
+  Input input;
+  Physics physics;
+  sdl::SdlAudio audio;
   Engine engine;
   if (options->seed) engine.random().InitState(*options->seed);
   if (!options->assetsDir.empty()) engine.paths().assetsDir = options->assetsDir;
 
-  sdl::SdlWindow window;
   if (!window.Open({options->headless, options->width, options->height, "Camins"})) return 1;
   engine.paths().dataDir =
       options->dataDir.empty() ? sdl::SdlWindow::PreferencesFolder() : options->dataDir;
-  // Drawing takes part in every frame from here on, after the tweens.
+  audio.Open();  // without it the game goes on silently
+  engine.AddService(input);
+  engine.AddService(physics);
+  engine.AddService(audio);
+  if (!window.headless()) engine.application().SetUrlOpener(sdl::SdlOpenUrl);
+  // Drawing takes part in every frame from here on, after the tweens; the widgets it draws
+  // answer the input's question whether a finger is over one of them.
   sdl::SdlRenderer renderer(window.renderer(), engine.paths().assetsDir);
   Graphics graphics(engine, renderer);
+  input.SetWidgetHitTest([](Vector2 p) { return UiRaycaster::IsPointerOverWidget(p); });
 
+  app::FramePacer pacer(kMaxFramesPerSecond);
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   for (long frame = 0; options->frames < 0 || frame < options->frames; ++frame) {
-    if (!window.PumpEvents(engine.application())) break;
+    if (!window.PumpEvents(engine.application(), input)) break;
     Uint64 now = SDL_GetPerformanceCounter();
     float real = static_cast<float>((now - last) / ticksPerSecond);
     last = now;
-    float dt = options->fixedDt > 0 ? options->fixedDt : std::min(real, kMaxFrameTime);
+    float dt = options->fixedDt > 0 ? options->fixedDt
+               : window.headless()  ? kHeadlessStep
+                                    : std::min(real, kMaxFrameTime);
     engine.Frame(dt);
     window.Present();
     if (engine.application().quitRequested()) break;
+    if (!window.headless()) pacer.Wait();
   }
   engine.application().NotifyQuitting();
   return 0;

@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include <algorithm>
+
 #include "platform/Log.h"
 
 namespace camins {
@@ -28,7 +30,10 @@ void Application::NotifyPause(bool paused) {
 
 bool Application::OpenURL(const std::string& url) {
   // Only web addresses: the opener hands the text to the system, which would run anything else.
-  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+  // Spaces and control characters have no place in one and could split it into two arguments.
+  bool plain =
+      std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+  if (!plain || (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)) {
     Log::Error("OpenURL: not a web address: " + url);
     return false;
   }

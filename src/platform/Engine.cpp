@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/FrameService.h"
 #include "platform/GameObject.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
 
 namespace camins {
@@ -34,6 +35,7 @@ Engine::Engine() : previous_(current) {
 Engine::~Engine() {
   scenes_.UnloadAll();
   RunDestroys();
+  http_.reset();
   current = previous_;
 }
 
@@ -66,6 +68,7 @@ void Engine::Frame(float deltaTime) {
   scheduler_.SetClock(clock_.frameCount, clock_.time);
 
   scenes_.ProcessPending();
+  if (http_) Guarded([&] { http_->Poll(); });
   std::vector<FrameService*> services = services_;
   for (FrameService* s : services) Guarded([&] { s->BeforeUpdate(*this); });
   RunStarts();
@@ -77,9 +80,19 @@ void Engine::Frame(float deltaTime) {
   RunDestroys();
 }
 
+HttpClient& Engine::http() {
+  if (!http_) http_ = CreateHttpClient();
+  return *http_;
+}
+
+void Engine::SetHttpClient(std::unique_ptr<HttpClient> client) {
+  http_ = std::move(client);
+}
+
 bool Engine::NeedsFrame() const {
-  if (scheduler_.HasFrameWaits() || tweens_.ActiveCount() > 0 || scenes_.HasPending() ||
-      !pendingStart_.empty() || !destroyQueue_.empty())
+  if ((http_ && http_->ActiveCount() > 0) || scheduler_.HasFrameWaits() ||
+      tweens_.ActiveCount() > 0 || scenes_.HasPending() || !pendingStart_.empty() ||
+      !destroyQueue_.empty())
     return true;
   return std::any_of(services_.begin(), services_.end(), [](FrameService* s) { return s->Busy(); });
 }

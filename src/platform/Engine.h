@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/FrameService.h"
 #include "platform/RandomGenerator.h"
 #include "platform/SceneManager.h"
 #include "platform/Scheduler.h"
@@ -17,6 +19,7 @@ namespace camins {
 
 class Component;
 class FrameService;
+class HttpClient;
 class GameObject;
 
 struct EnginePaths {
@@ -43,10 +46,20 @@ class Engine {
   const FrameClock& clock() const { return clock_; }
   FrameClock& clock() { return clock_; }
   EnginePaths& paths() { return paths_; }
+  // Downloads, moved on once per frame before the components update.
+  HttpClient& http();
+  void SetHttpClient(std::unique_ptr<HttpClient> client);
 
   // Services take part in every frame in the order they were added; they stay owned by the caller.
   void AddService(FrameService& service);
   void RemoveService(FrameService& service);
+  // The first service of that type (input, physics, audio), or none.
+  template <class T>
+  T* FindService() const {
+    for (FrameService* s : services_)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+  }
 
   // One frame: scene loads → services (input, physics, downloads) → Start → Update → frame
   // waits and delayed calls → tweens → drawing → end-of-frame waits → destroys.
@@ -81,6 +94,7 @@ class Engine {
   FrameClock clock_;
   EnginePaths paths_;
   std::vector<FrameService*> services_;
+  std::unique_ptr<HttpClient> http_;
 
   std::vector<Component*> updating_;      // started, sorted by execution order
   std::vector<Component*> pendingStart_;  // awake, waiting for their first frame

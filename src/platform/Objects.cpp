@@ -25,6 +25,10 @@ void Destroy(Component& component) {
   Engine::Current().Destroy(component);
 }
 
+void DestroyImmediate(GameObject& object) {
+  Engine::Current().DestroyNow(object);
+}
+
 void DontDestroyOnLoad(GameObject& object) {
   GameObject* root = &object;
   while (root->parent()) root = root->parent();

@@ -20,6 +20,8 @@ GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr,
 // Takes effect at the end of the frame; weak handles read empty from then on.
 void Destroy(GameObject& object);
 void Destroy(Component& component);
+// At once, with OnDestroy; for tests and teardown, never inside a frame's update.
+void DestroyImmediate(GameObject& object);
 
 // The object survives scene loads; it moves to the root of the survivors' scene.
 void DontDestroyOnLoad(GameObject& object);

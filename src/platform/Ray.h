@@ -1,4 +1,5 @@
-// A half-line from a point in a direction: what a touch on the screen points at in the world.
+// A half-line in the world: where it starts and which way it goes (a unit direction), as a camera
+// casts one through a screen point to find what a finger touches.
 #pragma once
 
 #include "platform/Vector3.h"
@@ -7,7 +8,10 @@ namespace camins {
 
 struct Ray {
   Vector3 origin;
-  Vector3 direction;  // unit length
+  Vector3 direction = Vector3::Forward();
+
+  Ray() = default;
+  Ray(Vector3 origin_, Vector3 direction_) : origin(origin_), direction(direction_.Normalized()) {}
 
   Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };

@@ -36,8 +36,12 @@ TEST(Application, OnlyWebAddressesAreHandedToTheSystem) {
   EXPECT_TRUE(app.OpenURL("https://example.org/camins"));
   EXPECT_FALSE(app.OpenURL("file:///etc/passwd"));
   EXPECT_FALSE(app.OpenURL("-n; rm -rf /"));
-  EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/camins"});
-  EXPECT_EQ(log.Errors().size(), 2u);
+  EXPECT_FALSE(app.OpenURL("https://example.org/ --new-window file:///etc"));
+  EXPECT_FALSE(app.OpenURL("http://example.org/\n--help"));
+  EXPECT_TRUE(app.OpenURL("http://example.org/?q=a%20b"));
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/camins",
+                                              "http://example.org/?q=a%20b"}));
+  EXPECT_EQ(log.Errors().size(), 4u);
 }
 
 TEST(Resources, TextsByNameStayInsideTheResourcesFolder) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Application.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -56,28 +57,41 @@ bool SdlWindow::Open(const WindowOptions& o) {
     Log::Error(std::string("SDL renderer: ") + SDL_GetError());
     return false;
   }
-  SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  UpdateSizes();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   return true;
 }
 
-bool SdlWindow::PumpEvents(Application& app) {
+void SdlWindow::UpdateSizes() {
+  SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  int w = width_, h = height_;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  inputEvents_.SetSizes(width_, height_, w, h);
+}
+
+bool SdlWindow::PumpEvents(Application& app, Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (inputEvents_.Handle(e, input)) continue;
     switch (e.type) {
       case SDL_QUIT:
-      case SDL_APP_TERMINATING:
         app.Quit();
         break;
+      case SDL_APP_TERMINATING:
+        // The system ends the program right after this event: save now.
+        app.Quit();
+        app.NotifyQuitting();
+        break;
       case SDL_APP_WILLENTERBACKGROUND:
+        input.CancelAll();
         app.NotifyPause(true);
         break;
       case SDL_APP_DIDENTERFOREGROUND:
         app.NotifyPause(false);
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.CancelAll();
         break;
       default:
         break;

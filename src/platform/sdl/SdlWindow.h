@@ -1,8 +1,10 @@
 // The SDL2 window or, headless, an off-screen surface drawn by SDL's software renderer; it also
-// turns SDL's window and application events into the engine's quit and background notifications.
+// pumps SDL's events: input to the input service, quit and background to the application.
 #pragma once
 
 #include <string>
+
+#include "platform/sdl/SdlInputEvents.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -10,7 +12,8 @@ struct SDL_Surface;
 
 namespace camins {
 class Application;
-}
+class Input;
+}  // namespace camins
 
 namespace camins::sdl {
 
@@ -30,8 +33,8 @@ class SdlWindow {
 
   // False (with a log line) when SDL cannot give a window or a renderer.
   bool Open(const WindowOptions& options);
-  // Handles window and application events; false once the program should end.
-  bool PumpEvents(Application& app);
+  // Hands every pending event on; false once the program should end.
+  bool PumpEvents(Application& app, Input& input);
   void Present();
   bool SaveScreenshot(const std::string& pngPath);
 
@@ -47,10 +50,13 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
+  SdlInputEvents inputEvents_;
   bool headless_ = false;
   bool sdlStarted_ = false;
   int width_ = 0;
   int height_ = 0;
+
+  void UpdateSizes();
 };
 
 }  // namespace camins::sdl

@@ -1,0 +1,13 @@
+// A map layout file that cannot be used; the message names the file and the member at fault.
+#pragma once
+
+#include "platform/GameError.h"
+
+namespace camins {
+
+class MapLayoutError : public GameError {
+ public:
+  using GameError::GameError;
+};
+
+}  // namespace camins

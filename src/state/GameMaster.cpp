@@ -1,0 +1,302 @@
+#include "state/GameMaster.h"
+
+#include <algorithm>
+
+#include "platform/AtomicFile.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/GameError.h"
+#include "platform/GameObject.h"
+#include "platform/HttpClient.h"
+#include "platform/JsonMapper.h"
+#include "platform/Log.h"
+#include "platform/Objects.h"
+#include "platform/PosixFileWriter.h"
+#include "state/ContentJson.h"
+#include "state/ContentSplitter.h"
+#include "state/Settings.h"
+
+namespace camins {
+
+namespace {
+// The game master's single instance.
+WeakRef<GameMaster>& Instance() {
+  static WeakRef<GameMaster> instance;
+  return instance;
+}
+
+const char kSaveName[] = "data.sav";
+}  // namespace
+
+GameMaster* GameMaster::instance() {
+  return Instance().Get();
+}
+
+GameMaster::GameMaster() : saveFile_(std::make_unique<SaveFile>()) {}
+
+void GameMaster::Awake() {
+  if (instance() && instance() != this) {
+    Destroy(gameObject());
+    return;
+  }
+  Instance() = WeakAs<GameMaster>();
+  DontDestroyOnLoad(gameObject());
+  // recolor: the subject colouring on this object, once it exists.
+  if (!settings) settings = gameObject().GetComponent<Settings>();
+  progressPath = Files::Combine(Files::PersistentDataPath(), kSaveName);
+  modulosCount = static_cast<std::int32_t>(allModules.size());
+  if (Files::Exists(progressPath)) {
+    LoadProgress();
+  } else {
+    CreateNewProgressFile();
+  }
+
+  // Quitting saves; so does going to the background, after which a phone may end the app unasked.
+  WeakRef<GameMaster> self = WeakAs<GameMaster>();
+  Application& app = Engine::Current().application();
+  app.OnQuitting([self] {
+    if (GameMaster* gm = self.Get()) gm->SaveProgress();
+  });
+  app.OnPause([self](bool paused) {
+    if (GameMaster* gm = self.Get(); gm && paused) gm->SaveProgress();
+  });
+}
+
+void GameMaster::OnDestroy() {
+  if (instance() == this) Instance() = nullptr;
+}
+
+void GameMaster::CreateNewProgressFile() {
+  dataOfFile = PlayerData();
+  dataOfFile.haveProgress = std::vector<bool>(modulosCount);
+  dataOfFile.playerPoint = std::vector<std::int32_t>(modulosCount);
+  dataOfFile.nCorrectAnswers =
+      std::vector<std::vector<std::int32_t>>(modulosCount, std::vector<std::int32_t>(mQuizPoints));
+  FillNewDataOfFile();
+}
+
+void GameMaster::FillNewDataOfFile() {
+  for (std::int32_t m = 0; m < modulosCount; ++m) {
+    (*dataOfFile.haveProgress)[m] = false;
+    (*dataOfFile.playerPoint)[m] = -1;
+    std::fill((*dataOfFile.nCorrectAnswers)[m].begin(), (*dataOfFile.nCorrectAnswers)[m].end(), 0);
+  }
+  if (!settings) return;
+  dataOfFile.timeLimit = settings->timeLimit;
+  dataOfFile.soundON = settings->soundON;
+  dataOfFile.repeatSound = settings->repeatSound;
+  dataOfFile.tutorialsEnd = settings->tutorialsEnd;
+}
+
+void GameMaster::LoadProgress() {
+  if (!ReadSaveFile()) {
+    // A file that cannot be read is kept for a grown-up to look at, and never overwritten.
+    KeepAside(".unreadable");
+    CreateNewProgressFile();
+    return;
+  }
+  if (!settings) return;
+  settings->timeLimit = dataOfFile.timeLimit;
+  settings->soundON = dataOfFile.soundON;
+  settings->repeatSound = dataOfFile.repeatSound;
+  settings->tutorialsEnd = dataOfFile.tutorialsEnd;
+}
+
+void GameMaster::FillDataOfFile() {
+  if (!settings) return;
+  dataOfFile.timeLimit = settings->timeLimit;
+  dataOfFile.soundON = settings->soundON;
+  dataOfFile.repeatSound = settings->repeatSound;
+  dataOfFile.tutorialsEnd = settings->tutorialsEnd;
+}
+
+void GameMaster::SaveProgress() {
+  FillDataOfFile();
+  Serialize(dataOfFile);
+}
+
+void GameMaster::ResetModuleProgress(std::int32_t moduloIndex) {
+  (*dataOfFile.haveProgress)[moduloIndex] = false;
+  (*dataOfFile.playerPoint)[moduloIndex] = 0;
+  auto& row = (*dataOfFile.nCorrectAnswers)[moduloIndex];
+  std::fill(row.begin(), row.end(), 0);
+}
+
+void GameMaster::ResetProgress() {
+  progressPath = Files::Combine(Files::PersistentDataPath(), kSaveName);
+  if (Files::Exists(progressPath)) {
+    Files::Delete(progressPath);
+    Log::Info("Proresso borrado");
+  } else {
+    Log::Info("No hay progresso que borrar");
+  }
+}
+
+std::int32_t GameMaster::GetQuizScore(std::int32_t modulo, std::int32_t quizPoint) const {
+  return (*dataOfFile.nCorrectAnswers)[modulo][quizPoint];
+}
+
+std::int32_t GameMaster::GetPlayerPosition(std::int32_t modulo) const {
+  return (*dataOfFile.playerPoint)[modulo];
+}
+
+bool GameMaster::GetProgress(std::int32_t modulo) const {
+  return (*dataOfFile.haveProgress)[modulo];
+}
+
+void GameMaster::SetPointScore(std::int32_t modulo, std::int32_t point,
+                               std::int32_t correctAnswers) {
+  std::int32_t& best = (*dataOfFile.nCorrectAnswers)[modulo][point];
+  if (correctAnswers > best) best = correctAnswers;
+  (*dataOfFile.haveProgress)[modulo] = true;
+}
+
+void GameMaster::SetPlayerPosition(std::int32_t modulo, std::int32_t newPos) {
+  (*dataOfFile.playerPoint)[modulo] = newPos;
+  (*dataOfFile.haveProgress)[modulo] = true;
+}
+
+const std::string& GameMaster::GetQuizBackground(std::int32_t modulo) const {
+  return allModules.at(modulo).background;
+}
+
+const std::string& GameMaster::GetQuizCharacter(std::int32_t modulo) const {
+  return allModules.at(modulo).character;
+}
+
+std::int32_t GameMaster::GetSubjectIndex(const std::string& subject) const {
+  auto it = std::find(subjectsNames.begin(), subjectsNames.end(), subject);
+  return it == subjectsNames.end() ? -1 : static_cast<std::int32_t>(it - subjectsNames.begin());
+}
+
+void GameMaster::Serialize(const PlayerData& data) {
+  saveFile_->Serialize(progressPath, data);
+}
+
+void GameMaster::DeserealizeDATA() {
+  ReadSaveFile();
+}
+
+bool GameMaster::ReadSaveFile() {
+  const std::int32_t modules = modulosCount, points = mQuizPoints;
+  bool shrinking = false;
+  bool ok = saveFile_->DeserealizeDATA(progressPath, [&](const PlayerDataForSerialization& read) {
+    PlayerDataForSerialization stored = read;
+    // A file written for another number of modules keeps the rows both have; new modules start
+    // fresh. Only a file that is whole for its own module count is adapted.
+    std::size_t fileModules = stored.playerPoint ? stored.playerPoint->size() : 0;
+    bool whole = stored.playerPoint && stored.haveProgress && stored.nCorrectAnswers &&
+                 stored.haveProgress->size() == fileModules &&
+                 stored.nCorrectAnswers->size() == fileModules * points;
+    if (whole && fileModules != static_cast<std::size_t>(modules)) {
+      Log::Info("data.sav holds " + std::to_string(fileModules) + " modules and the catalogue " +
+                std::to_string(modules) + "; the modules in both keep their progress");
+      shrinking = fileModules > static_cast<std::size_t>(modules);
+      stored.playerPoint->resize(modules, -1);
+      stored.haveProgress->resize(modules, false);
+      stored.nCorrectAnswers->resize(static_cast<std::size_t>(modules) * points, 0);
+    }
+    dataOfFile.set(stored, modules, points);
+  });
+  // Rows the catalogue no longer has stay in a copy of the file.
+  if (ok && shrinking) KeepAside(".before-update");
+  loadedFromFile_ = ok;
+  return ok;
+}
+
+void GameMaster::KeepAside(const std::string& suffix) {
+  std::string target = progressPath + suffix;
+  for (int n = 1; Files::Exists(target); ++n)
+    target = progressPath + suffix + "." + std::to_string(n);
+  auto bytes = Files::ReadAll(progressPath);
+  if (!bytes) return;
+  try {
+    PosixFileWriter writer;
+    AtomicFile::Replace(writer, target, std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+    Log::Info("data.sav kept as " + target);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Cannot keep data.sav aside: ") + e.what());
+  }
+  if (suffix == ".unreadable") Files::Delete(progressPath);
+}
+
+std::string GameMaster::ContentAddress(std::int32_t module) const {
+  const std::string& url = allModules.at(module).urlJson;
+  if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return url;
+  std::string base = contentBaseUrl;
+  if (!base.empty() && base.back() != '/') base += '/';
+  return base + (url.empty() || url.front() != '/' ? url : url.substr(1));
+}
+
+void GameMaster::LoadJsonData(std::int32_t module) {
+  StartCoroutine(LoadingUrlJson(module));
+}
+
+Routine GameMaster::LoadingUrlJson(std::int32_t module) {
+  allModules.at(module).jsonData.reset();
+  HttpRequest request = Engine::Current().http().Get(ContentAddress(module));
+  co_await WaitUntil([&request] { return request.IsDone(); });
+
+  std::shared_ptr<Quizes> loaded;
+  if (request.Failed()) {
+    Log::Error(request.Error());
+  } else {
+    try {
+      loaded = std::make_shared<Quizes>(ParseVestroJson(request.Text()));
+    } catch (const GameError& e) {
+      Log::Error("Module " + std::to_string(module) + " (" + allModules[module].name +
+                 "): the content does not fit the server layout: " + e.what() +
+                 "; the packaged default is used");
+    }
+  }
+  if (!loaded) {
+    Quizes fallback = GetDefaultJsonData();
+    if (!fallback.quizes.empty()) loaded = std::make_shared<Quizes>(std::move(fallback));
+  }
+  allModules.at(module).jsonData = loaded;
+}
+
+Quizes GameMaster::GetDefaultJsonData() const {
+  auto text = Resources::LoadText(defaultJsonDataPath);
+  if (!text) {
+    Log::Error("The packaged default content '" + defaultJsonDataPath + "' cannot be read");
+    return {};
+  }
+  MapResult<Quizes> mapped = JsonMapper::FromText<Quizes>(*text);
+  if (!mapped) {
+    Log::Error("The packaged default content '" + defaultJsonDataPath +
+               "' is broken: " + mapped.error);
+    return {};
+  }
+  return std::move(*mapped.value);
+}
+
+Quizes GameMaster::ParseVestroJson(const std::string& dirty) {
+  MapResult<SplitContent> split = ContentSplitter::Split(dirty);
+  if (!split) throw ArgumentError(split.error);
+  const SubjectCounts& c = split.value->counts;
+  questionNumMates = c.questionNumMates;
+  questionNumLlengua = c.questionNumLlengua;
+  questionNumMedi = c.questionNumMedi;
+  questionNumAngles = c.questionNumAngles;
+  questionNumCastella = c.questionNumCastella;
+  return std::move(split.value->quizes);
+}
+
+std::shared_ptr<Quizes> GameMaster::GetQuizPoints(std::int32_t modulo) const {
+  const auto& data = allModules.at(modulo).jsonData;
+  return data ? data : std::make_shared<Quizes>(GetDefaultJsonData());
+}
+
+Quiz GameMaster::GetQuiz(std::int32_t modulo, std::int32_t point) const {
+  const auto& data = allModules.at(modulo).jsonData;
+  if (data) return data->quizes.at(point);
+  Log::Info("Json Data is null. Loaded default points");
+  return GetDefaultJsonData().quizes.at(point);
+}
+
+bool GameMaster::QuizPointsLoaded(std::int32_t modulo) const {
+  return allModules.at(modulo).jsonData != nullptr;
+}
+
+}  // namespace camins

@@ -1,0 +1,96 @@
+// The one long-lived object of the game: the module catalogue, the progress record and its save
+// file, the settings and each module's loaded quiz content. It survives every scene load.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/FileWriter.h"
+#include "state/ModuloData.h"
+#include "state/PlayerData.h"
+#include "state/Quizes.h"
+#include "state/SaveFile.h"
+
+namespace camins {
+
+class Recolor;
+class Settings;
+
+class GameMaster : public Component {
+ public:
+  // The single running game master; null until the first one wakes.
+  static GameMaster* instance();
+
+  // Set by the scene, in this order.
+  std::int32_t modulosCount = 0;
+  Recolor* recolor = nullptr;
+  std::vector<ModuloData> allModules;
+  Settings* settings = nullptr;
+  std::int32_t mQuizPoints = 22;
+  std::vector<std::string> subjectsNames;
+  std::string defaultJsonDataPath;
+  std::int32_t questionNumMates = 0;
+  std::int32_t questionNumLlengua = 0;
+  std::int32_t questionNumCastella = 0;
+  std::int32_t questionNumMedi = 0;
+  std::int32_t questionNumAngles = 0;
+  std::int32_t activeModulo = 0;
+  std::string progressPath;
+  PlayerData dataOfFile;
+  // Where relative content addresses of the catalogue point to.
+  std::string contentBaseUrl = "http://127.0.0.1:8765/";
+
+  GameMaster();
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Progress record.
+  void CreateNewProgressFile();
+  void FillNewDataOfFile();
+  void LoadProgress();
+  void FillDataOfFile();
+  void SaveProgress();
+  void ResetModuleProgress(std::int32_t moduloIndex);
+  void ResetProgress();
+
+  std::int32_t GetQuizScore(std::int32_t modulo, std::int32_t quizPoint) const;
+  std::int32_t GetPlayerPosition(std::int32_t modulo) const;
+  bool GetProgress(std::int32_t modulo) const;
+  void SetPointScore(std::int32_t modulo, std::int32_t point, std::int32_t correctAnswers);
+  void SetPlayerPosition(std::int32_t modulo, std::int32_t newPos);
+
+  // Module assets and subjects.
+  const std::string& GetQuizBackground(std::int32_t modulo) const;
+  const std::string& GetQuizCharacter(std::int32_t modulo) const;
+  std::int32_t GetSubjectIndex(const std::string& subject) const;
+
+  // Quiz content.
+  void LoadJsonData(std::int32_t module);
+  Routine LoadingUrlJson(std::int32_t module);
+  Quizes GetDefaultJsonData() const;
+  Quizes ParseVestroJson(const std::string& dirty);
+  std::shared_ptr<Quizes> GetQuizPoints(std::int32_t modulo) const;
+  Quiz GetQuiz(std::int32_t modulo, std::int32_t point) const;
+  bool QuizPointsLoaded(std::int32_t modulo) const;
+
+  // The save file.
+  void Serialize(const PlayerData& data);
+  void DeserealizeDATA();
+
+  // Tests make the save fail at any step through their own writer.
+  void SetFileWriter(FileWriter& writer) { saveFile_ = std::make_unique<SaveFile>(writer); }
+  // The full address of a module's content: relative ones are taken from contentBaseUrl.
+  std::string ContentAddress(std::int32_t module) const;
+
+ private:
+  bool ReadSaveFile();
+  void KeepAside(const std::string& suffix);
+
+  std::unique_ptr<SaveFile> saveFile_;
+  bool loadedFromFile_ = false;
+};
+
+}  // namespace camins
