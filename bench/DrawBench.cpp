@@ -36,14 +36,15 @@ TexturePtr Checker(Renderer& r, int w, int h, bool opaque) {
 
 void BM_DrawFrame(benchmark::State& state) {
   Log::SetEchoToStderr(false);
-  Engine engine;
   sdl::SdlWindow window;
   if (!window.Open({true, 1280, 720, "bench"})) {
     state.SkipWithError("no SDL surface");
     return;
   }
-  sdl::SdlRenderer renderer(window.renderer(), engine.paths().assetsDir);
-  Graphics graphics(engine, renderer);
+  sdl::SdlRenderer renderer(window.renderer(), CAMINS_ASSETS_DIR);
+  Graphics graphics(renderer);
+  Engine engine;
+  engine.AddService(graphics);
 
   Camera::CreateMain();
   Sprite small = Sprite::Whole(Checker(renderer, 64, 64, false));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   Input input;
   Physics physics;
   sdl::SdlAudio audio;
+  std::unique_ptr<sdl::SdlRenderer> renderer;  // made once the window is open
+  std::unique_ptr<Graphics> graphics;
   Engine engine;
   if (options->seed) engine.random().InitState(*options->seed);
   if (!options->assetsDir.empty()) engine.paths().assetsDir = options->assetsDir;
@@ -61,8 +64,9 @@ int main(int argc, char** argv) {
   if (!window.headless()) engine.application().SetUrlOpener(sdl::SdlOpenUrl);
   // Drawing takes part in every frame from here on, after the tweens; the widgets it draws
   // answer the input's question whether a finger is over one of them.
-  sdl::SdlRenderer renderer(window.renderer(), engine.paths().assetsDir);
-  Graphics graphics(engine, renderer);
+  renderer = std::make_unique<sdl::SdlRenderer>(window.renderer(), engine.paths().assetsDir);
+  graphics = std::make_unique<Graphics>(*renderer);
+  engine.AddService(*graphics);
   input.SetWidgetHitTest([](Vector2 p) { return UiRaycaster::IsPointerOverWidget(p); });
 
   app::FramePacer pacer(kMaxFramesPerSecond);

@@ -38,7 +38,7 @@ void Camera::RemoveFromStack(Camera& overlay) {
 
 Rect Camera::pixelRect() const {
   Vector2 s = Screen::size();
-  return {rect.x * s.x, rect.y * s.y, rect.width * s.x, rect.height * s.y};
+  return {rect.x * s.x, (1 - rect.y - rect.height) * s.y, rect.width * s.x, rect.height * s.y};
 }
 
 float Camera::aspect() const {

@@ -1,6 +1,7 @@
 // A camera on a scene object: perspective with a vertical field of view, a viewport rectangle in
-// screen fractions (origin lower left), and a list of overlay cameras drawn over its picture in
-// list order. The main camera is the first shown camera tagged "MainCamera".
+// screen fractions (origin at the lower left), and a list of overlay cameras drawn over its
+// picture in list order. The main camera is the first shown camera tagged "MainCamera". Screen
+// points are pixels from the top-left corner, y down, as touches are.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,7 @@ class Camera : public Component {
   void AddToStack(Camera& overlay);
   void RemoveFromStack(Camera& overlay);
 
-  // The viewport in screen pixels.
+  // The viewport in screen pixels (from the top left).
   Rect pixelRect() const;
   float aspect() const;
   CameraView View() const;

@@ -11,7 +11,7 @@ constexpr float kDegToRad = 3.14159265358979f / 180.f;
 Vector3 CameraView::ViewDirection(Vector2 s) const {
   float t = std::tan(fieldOfView * 0.5f * kDegToRad);
   float nx = pixelRect.width > 0 ? (s.x - pixelRect.x) / pixelRect.width * 2.f - 1.f : 0.f;
-  float ny = pixelRect.height > 0 ? (s.y - pixelRect.y) / pixelRect.height * 2.f - 1.f : 0.f;
+  float ny = pixelRect.height > 0 ? 1.f - (s.y - pixelRect.y) / pixelRect.height * 2.f : 0.f;
   return {nx * t * aspect(), ny * t, 1.f};
 }
 
@@ -22,7 +22,7 @@ Vector3 CameraView::WorldToScreenPoint(Vector3 world) const {
   float nx = v.x / (z * t * aspect());
   float ny = v.y / (z * t);
   return {pixelRect.x + (nx + 1.f) * 0.5f * pixelRect.width,
-          pixelRect.y + (ny + 1.f) * 0.5f * pixelRect.height, v.z};
+          pixelRect.y + (1.f - ny) * 0.5f * pixelRect.height, v.z};
 }
 
 Vector3 CameraView::ScreenToWorldPoint(Vector3 s) const {

@@ -1,6 +1,7 @@
 // The perspective projection of a camera: where a world point falls on the screen, the world
 // point under a screen point at a depth, the ray through a screen point. Screen points are pixels
-// with the origin at the lower left and y up; depth is the distance along the camera's forward.
+// from the top-left corner, y down, as touches are; depth is the distance along the camera's
+// forward.
 #pragma once
 
 #include "platform/Quaternion.h"
@@ -15,7 +16,7 @@ struct CameraView {
   Quaternion rotation;
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
-  Rect pixelRect{0, 0, 1920, 1080};  // the viewport on the screen, in pixels
+  Rect pixelRect{0, 0, 1920, 1080};  // the viewport on the screen, in pixels from the top left
 
   float aspect() const { return pixelRect.height > 0 ? pixelRect.width / pixelRect.height : 1.f; }
   // x, y in screen pixels and z the depth in front of the camera (negative behind it).

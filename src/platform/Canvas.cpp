@@ -49,7 +49,7 @@ Camera* Canvas::eventCamera() const {
 
 bool Canvas::ToScreen(Vector3 world, Vector2& screen) const {
   if (isScreenSpace()) {
-    screen = {world.x, world.y};
+    screen = {world.x, Screen::size().y - world.y};
     return true;
   }
   Camera* cam = eventCamera();
@@ -65,7 +65,7 @@ void Canvas::SyncRoot() {
   float s = scaleFactor();
   Transform& t = transform();
   Vector2 c = px.center();
-  t.SetPosition({c.x, c.y, 0});
+  t.SetPosition({c.x, Screen::size().y - c.y, 0});
   t.SetRotation(Quaternion::Identity());
   t.SetLocalScale({s, s, 1});
 }

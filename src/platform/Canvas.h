@@ -1,7 +1,8 @@
 // A widget overlay: the root of a tree of rectangle elements. A screen overlay covers the screen
 // (or its camera's viewport) and scales its reference size to it, so that its layout units stay
-// the same on every window; its world units are screen pixels. A world overlay is placed in the
-// world by its transform and seen, and touched, through its camera.
+// the same on every window; its world units are screen pixels counted from the lower left, y up
+// like its layout. A world overlay is placed in the world by its transform and seen, and touched,
+// through its camera.
 #pragma once
 
 #include "platform/Camera.h"
@@ -32,14 +33,14 @@ class Canvas : public Component {
 
   // Screen pixels per layout unit, for a screen overlay.
   float scaleFactor() const;
-  // The part of the screen a screen overlay covers, in pixels (origin lower left).
+  // The part of the screen a screen overlay covers, in screen pixels (from the top left).
   Rect pixelRect() const;
   // The root rectangle's size in layout units.
   Vector2 size() const;
   // The camera through which a world overlay is seen: its own, else the main camera.
   Camera* eventCamera() const;
-  // Where a world point of this overlay shows on the screen (pixels, y up); false behind the
-  // camera.
+  // Where a world point of this overlay shows on the screen (pixels from the top left); false
+  // behind the camera.
   bool ToScreen(Vector3 world, Vector2& screen) const;
 
   // Places a screen overlay's root over its part of the screen.

@@ -49,11 +49,6 @@ struct Walker {
   }
 };
 
-// Output pixels (y down) of a viewport given in screen pixels (y up).
-Rect ToOutput(const Rect& r, float screenHeight) {
-  return {r.x, screenHeight - r.yMax(), r.width, r.height};
-}
-
 bool Sees(const Camera& cam, int layer) {
   return layer >= 0 && layer < 32 && (cam.cullingMask >> unsigned(layer) & 1u) != 0;
 }
@@ -145,7 +140,7 @@ void FramePlan::AddCamera(const FrameScene& scene, Camera& camera, const Rect& v
   CameraView view = camera.View();
   view.pixelRect = viewport;
   Projector projector = Projector::Through(view, screen_.y);
-  Rect clip = ToOutput(viewport, screen_.y);
+  Rect clip = viewport;
   if (base && camera.clearWithBackground)
     steps_.push_back(
         {DrawStep::Kind::ClearViewport, projector, clip, camera.backgroundColor, {}, nullptr});

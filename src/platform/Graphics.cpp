@@ -42,14 +42,12 @@ TexturePtr MakeMask(Renderer& r, int w, int h, F coverage) {
 }
 }  // namespace
 
-Graphics::Graphics(Engine& engine, Renderer& renderer)
-    : emptyColor(Style::background), engine_(engine), renderer_(renderer), previous_(current) {
+Graphics::Graphics(Renderer& renderer)
+    : emptyColor(Style::background), renderer_(renderer), previous_(current) {
   current = this;
-  engine_.AddService(*this);
 }
 
 Graphics::~Graphics() {
-  engine_.RemoveService(*this);
   current = previous_;
 }
 
@@ -127,15 +125,11 @@ void Graphics::Draw(Engine& engine) {
   renderer_.SetClip(nullptr);
 }
 
-void Graphics::Paint() {
-  Draw(engine_);
-}
-
 std::vector<Graphic*> Graphics::RaycastAll(Vector2 screenPoint) {
   FrameScene scene = FrameScene::Collect();
   RefreshCanvasPlacements(scene);
   FramePlan plan(scene, screenSize());
-  Vector2 p{screenPoint.x, screenSize().y - screenPoint.y};
+  Vector2 p = screenPoint;
   std::vector<Graphic*> hits;
   const auto& steps = plan.steps();
   for (auto s = steps.rbegin(); s != steps.rend(); ++s) {

@@ -1,7 +1,8 @@
 // The drawing service: once per frame, after the tweens, it lays out the widget overlays, gives
 // the main camera the view of the live virtual camera, and draws the frame through the renderer
 // (the SDL back end, or the null one in tests). It also answers which widget is under a screen
-// point. One service draws at a time; game code reaches it through Current().
+// point. One service draws at a time; game code reaches it through Current(). The owner adds it
+// to the engine's services, and keeps it alive until the engine and its scenes are gone.
 #pragma once
 
 #include <string>
@@ -21,7 +22,7 @@ struct FrameScene;
 
 class Graphics : public FrameService {
  public:
-  Graphics(Engine& engine, Renderer& renderer);
+  explicit Graphics(Renderer& renderer);
   ~Graphics() override;
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
@@ -40,13 +41,12 @@ class Graphics : public FrameService {
   // The parts of a frame, for tests and for callers that need them out of turn.
   void UpdateLayout();
   void UpdateCameras(float deltaTime);
-  void Paint();
 
   // The frame drawn so far as a PNG file (the automation driver's `screenshot`); false, with a
   // log line, when it cannot be written.
   bool Screenshot(const std::string& pngPath) { return renderer_.SaveScreenshot(pngPath); }
 
-  // Shown touch-target graphics under a screen point (pixels, origin lower left), topmost first.
+  // Shown touch-target graphics under a screen point (pixels from the top left), topmost first.
   std::vector<Graphic*> RaycastAll(Vector2 screenPoint);
 
   // Pictures made once per back end: a soft round dot, a white rounded rectangle for slicing.
@@ -57,7 +57,6 @@ class Graphics : public FrameService {
   static void LayoutScene(const FrameScene& scene);
   static void RefreshCanvasPlacements(FrameScene& scene);
 
-  Engine& engine_;
   Renderer& renderer_;
   Graphics* previous_;
   Sprite dot_;

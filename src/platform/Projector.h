@@ -29,7 +29,7 @@ class Projector {
       return true;
     }
     Vector3 s = view_.WorldToScreenPoint(world);
-    out = {s.x, screenHeight_ - s.y};
+    out = {s.x, s.y};
     return s.z >= view_.nearClipPlane;
   }
   float PixelsPerUnit(Vector3 world) const {

@@ -4,6 +4,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
+#include "platform/Screen.h"
 #include "platform/Transform.h"
 
 namespace camins {
@@ -161,7 +162,7 @@ std::array<Vector2, 4> RectTransform::ScreenCorners() const {
     if (canvas)
       canvas->ToScreen(world[std::size_t(i)], out[std::size_t(i)]);
     else
-      out[std::size_t(i)] = {world[std::size_t(i)].x, world[std::size_t(i)].y};
+      out[std::size_t(i)] = {world[std::size_t(i)].x, Screen::size().y - world[std::size_t(i)].y};
   }
   return out;
 }

@@ -49,8 +49,8 @@ class RectTransform : public Component {
   std::array<Vector3, 4> GetWorldCorners() const;
 
   Canvas* rootCanvas() const;
-  // The element's corners on the screen (pixels, origin lower left, y up), as its overlay shows
-  // them.
+  // The element's corners on the screen (pixels from the top left, y down, as touches are), as
+  // its overlay shows them: lower left, upper left, upper right, lower right.
   std::array<Vector2, 4> ScreenCorners() const;
   Rect ScreenRect() const;
   Vector2 ScreenCenter() const;

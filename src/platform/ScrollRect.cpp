@@ -68,11 +68,12 @@ void ScrollRect::MoveBy(Vector2 delta) {
     else if (cs.xMax() < vs.xMax())
       fix.x = (vs.xMax() - cs.xMax()) * k;
   }
+  // Screen y runs down, layout y up.
   if (vertical) {
-    if (cs.height <= vs.height || cs.yMax() < vs.yMax())
-      fix.y = (vs.yMax() - cs.yMax()) * k;
-    else if (cs.y > vs.y)
-      fix.y = (vs.y - cs.y) * k;
+    if (cs.height <= vs.height || cs.y > vs.y)
+      fix.y = (cs.y - vs.y) * k;
+    else if (cs.yMax() < vs.yMax())
+      fix.y = (cs.yMax() - vs.yMax()) * k;
   }
   if (fix.x != 0 || fix.y != 0) {
     c->SetAnchoredPosition(c->anchoredPosition() + fix);
@@ -87,7 +88,7 @@ void ScrollRect::OnBeginDrag() {
 }
 
 void ScrollRect::OnDrag(Vector2 screenDelta) {
-  Vector2 d = screenDelta * UnitsPerPixel();
+  Vector2 d = Vector2{screenDelta.x, -screenDelta.y} * UnitsPerPixel();
   pendingDrag_ += d;
   MoveBy(d);
 }

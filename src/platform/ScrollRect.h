@@ -23,8 +23,8 @@ class ScrollRect : public Component {
   void SetContent(RectTransform* rt) { content = rt ? rt->WeakAs<RectTransform>() : nullptr; }
   void SetViewport(RectTransform* rt) { viewport = rt ? rt->WeakAs<RectTransform>() : nullptr; }
 
-  // Called by the input layer: a finger starts, moves (pixels since the last frame) and ends a
-  // drag.
+  // Called by the input layer: a finger starts, moves (screen pixels since the last frame, y
+  // down) and ends a drag.
   void OnBeginDrag();
   void OnDrag(Vector2 screenDelta);
   void OnEndDrag();

@@ -1,6 +1,7 @@
 // What is under a finger among the widgets, for the input layer: the shown touch-target graphics
-// at a screen point (pixels, origin lower left, y up), topmost first, and the control or scroll
-// list that a touch there reaches. Without a drawing service nothing is ever under a finger.
+// at a screen point (pixels from the top left, y down, as touches are), topmost first, and the
+// control or scroll list that a touch there reaches. Without a drawing service nothing is ever
+// under a finger.
 #pragma once
 
 #include <vector>

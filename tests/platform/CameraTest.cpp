@@ -13,15 +13,18 @@ namespace {
 
 class Cameras : public DrawingTest {};
 
-TEST_F(Cameras, ScreenPointsAreInPixelsFromTheLowerLeft) {
+TEST_F(Cameras, ScreenPointsAreInPixelsFromTheTopLeft) {
   renderer.SetSize(1000, 1000);
   Camera& cam = Camera::CreateMain("Main", {0, 0, 0}, 90);
   Vector3 right = cam.WorldToScreenPoint({1, 0, 1});
   EXPECT_NEAR(right.x, 1000, 1e-3);
   EXPECT_NEAR(right.y, 500, 1e-3);
   EXPECT_NEAR(right.z, 1, 1e-6);
-  EXPECT_NEAR(cam.WorldToScreenPoint({0, 1, 1}).y, 1000, 1e-3);
-  EXPECT_NEAR(cam.WorldToScreenPoint({0, -2, 4}).y, 250, 1e-3);
+  EXPECT_NEAR(cam.WorldToScreenPoint({0, 1, 1}).y, 0, 1e-3);
+  EXPECT_NEAR(cam.WorldToScreenPoint({0, -2, 4}).y, 750, 1e-3);
+  // The viewport's fractions count from the lower left.
+  cam.rect = {0, 0, 1, 0.5f};
+  ExpectRectNear(cam.pixelRect(), {0, 500, 1000, 500});
 }
 
 TEST_F(Cameras, WorldToScreenToWorldAtADepthRoundTrips) {
@@ -29,7 +32,7 @@ TEST_F(Cameras, WorldToScreenToWorldAtADepthRoundTrips) {
   Camera& cam = Camera::CreateMain("Main", {1, 2, -10}, 40);
   cam.transform().SetEulerAngles({10, -20, 5});
   cam.rect = {0.1f, 0.2f, 0.6f, 0.7f};
-  ExpectRectNear(cam.pixelRect(), {128, 144, 768, 504});
+  ExpectRectNear(cam.pixelRect(), {128, 72, 768, 504});
   const Vector3 points[] = {{0, 0, 0}, {3, -1, 2}, {-4, 5, 0.5f}, {10, 10, 30}};
   for (Vector3 p : points) {
     Vector3 s = cam.WorldToScreenPoint(p);
@@ -46,7 +49,7 @@ TEST_F(Cameras, WorldToScreenToWorldAtADepthRoundTrips) {
     EXPECT_NEAR(ray.direction.Magnitude(), 1, 1e-5);
   }
   // The centre of the viewport looks straight ahead.
-  Vector3 ahead = cam.ScreenToWorldPoint({128 + 384, 144 + 252, 15});
+  Vector3 ahead = cam.ScreenToWorldPoint({128 + 384, 72 + 252, 15});
   Vector3 want = cam.transform().position() + cam.transform().forward() * 15;
   EXPECT_NEAR((ahead - want).Magnitude(), 0, 1e-3);
 }

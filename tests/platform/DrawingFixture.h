@@ -13,7 +13,7 @@ namespace camins::test {
 
 class DrawingTest : public ::testing::Test {
  protected:
-  DrawingTest() : renderer(1920, 1080), graphics(engine, renderer) {}
+  DrawingTest() : renderer(1920, 1080), graphics(renderer) { engine.AddService(graphics); }
 
   void Resize(int w, int h) {
     renderer.SetSize(w, h);
@@ -23,9 +23,10 @@ class DrawingTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Frame(dt);
   }
 
-  Engine engine;
+  // The drawing service outlives the engine, whose scenes may still reach it while they unload.
   NullRenderer renderer;
   Graphics graphics;
+  Engine engine;
 };
 
 inline void ExpectRectNear(const Rect& got, const Rect& want, float tolerance = 0.05f) {

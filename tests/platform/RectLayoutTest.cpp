@@ -15,7 +15,7 @@ class RectLayout : public DrawingTest {};
 struct Element {
   const char* name;
   Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-  Rect atFullHd;  // screen pixels at 1920 × 1080 (one pixel per unit)
+  Rect atFullHd;  // screen pixels from the top left at 1920 × 1080 (one pixel per unit)
   Rect at960;     // at 960 × 720: the overlay is 1440 × 1080 units at 2/3 pixel each
 };
 
@@ -30,32 +30,32 @@ TEST_F(RectLayout, AnchorsAndPivotsGiveTheRightRectanglesAtTwoWindowSizes) {
        {0.5f, 0.5f},
        {-10, -10},
        {-40, -60},
-       {10, 20, 1880, 1020},
-       {10 * k, 20 * k, 1400 * k, 1020 * k}},
+       {10, 40, 1880, 1020},
+       {10 * k, 40 * k, 1400 * k, 1020 * k}},
       {"top right corner, pivot there",
        {1, 1},
        {1, 1},
        {1, 1},
        {-40, -40},
        {600, 400},
-       {1280, 640, 600, 400},
-       {800 * k, 640 * k, 600 * k, 400 * k}},
+       {1280, 40, 600, 400},
+       {800 * k, 40 * k, 600 * k, 400 * k}},
       {"centre, pivot lower left",
        {0.5f, 0.5f},
        {0.5f, 0.5f},
        {0, 0},
        {100, 50},
        {200, 100},
-       {1060, 590, 200, 100},
-       {820 * k, 590 * k, 200 * k, 100 * k}},
+       {1060, 390, 200, 100},
+       {820 * k, 390 * k, 200 * k, 100 * k}},
       {"bottom band",
        {0, 0},
        {1, 0},
        {0.5f, 0},
        {0, 30},
        {-100, 200},
-       {50, 30, 1820, 200},
-       {50 * k, 30 * k, 1340 * k, 200 * k}},
+       {50, 850, 1820, 200},
+       {50 * k, 850 * k, 1340 * k, 200 * k}},
   };
   std::vector<RectTransform*> rts;
   for (const Element& e : table) {
@@ -73,7 +73,7 @@ TEST_F(RectLayout, AnchorsAndPivotsGiveTheRightRectanglesAtTwoWindowSizes) {
     SCOPED_TRACE(table[i].name);
     ExpectRectNear(rts[i]->ScreenRect(), table[i].atFullHd);
   }
-  ExpectRectNear(child.ScreenRect(), {1530, 650, 100, 50});
+  ExpectRectNear(child.ScreenRect(), {1530, 380, 100, 50});
   ExpectRectNear(rts[0]->rect(), {-940, -510, 1880, 1020});
 
   Resize(960, 720);
@@ -82,7 +82,7 @@ TEST_F(RectLayout, AnchorsAndPivotsGiveTheRightRectanglesAtTwoWindowSizes) {
     SCOPED_TRACE(table[i].name);
     ExpectRectNear(rts[i]->ScreenRect(), table[i].at960);
   }
-  ExpectRectNear(child.ScreenRect(), {1050 * k, 650 * k, 100 * k, 50 * k});
+  ExpectRectNear(child.ScreenRect(), {1050 * k, 380 * k, 100 * k, 50 * k});
 }
 
 TEST_F(RectLayout, MovesThroughTheTransformCarryIntoTheAnchoredPosition) {
@@ -96,13 +96,12 @@ TEST_F(RectLayout, MovesThroughTheTransformCarryIntoTheAnchoredPosition) {
   EXPECT_NEAR(strip.anchoredPosition().y, -100, 1e-3);
   // The element keeps to its corner when the window changes.
   Resize(960, 720);
-  ExpectRectNear(strip.ScreenRect(),
-                 {80 * 2 / 3.f, 720 - 150 * 2 / 3.f, 200 * 2 / 3.f, 100 * 2 / 3.f});
+  ExpectRectNear(strip.ScreenRect(), {80 * 2 / 3.f, 50 * 2 / 3.f, 200 * 2 / 3.f, 100 * 2 / 3.f});
 
   // A point element anchored at the lower left reads its distance from the left side.
   RectTransform& probe = WidgetFactory::MakeRect(canvas.gameObject(), "probe", {0, 0});
   probe.SetAnchor({0, 0});
-  probe.transform().SetPosition({300, 100, 0});  // screen pixels
+  probe.transform().SetPosition({300, 100, 0});  // the overlay's world: pixels from the lower left
   EXPECT_NEAR(probe.anchoredPosition().x, 450, 1e-3);
   EXPECT_NEAR(probe.anchoredPosition().y, 150, 1e-3);
 }
@@ -120,7 +119,7 @@ TEST_F(RectLayout, GridConstraintCountSetsTheColumns) {
 
   Frames(1);
   EXPECT_EQ(grid.columns(), 2);
-  Vector2 two[] = {{-205, 70}, {205, 70}, {-205, -70}, {205, -70}};
+  Vector2 two[] = {{-205, -70}, {205, -70}, {-205, 70}, {205, 70}};  // screen y runs down
   for (int i = 0; i < 4; ++i) {
     EXPECT_NEAR(centre(i).x, two[i].x, 1e-3) << i;
     EXPECT_NEAR(centre(i).y, two[i].y, 1e-3) << i;
@@ -130,7 +129,7 @@ TEST_F(RectLayout, GridConstraintCountSetsTheColumns) {
   grid.constraintCount = 1;
   Frames(1);
   EXPECT_EQ(grid.columns(), 1);
-  float one[] = {210, 70, -70, -210};
+  float one[] = {-210, -70, 70, 210};
   for (int i = 0; i < 4; ++i) {
     EXPECT_NEAR(centre(i).x, 0, 1e-3) << i;
     EXPECT_NEAR(centre(i).y, one[i], 1e-3) << i;

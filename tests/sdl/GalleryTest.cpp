@@ -87,7 +87,7 @@ TEST_F(Gallery, EveryWidgetKindDrawsInTheSharedStyle) {
     WidgetFactory::MakePanel(content.gameObject(), "Card" + std::to_string(i), {400, 180},
                              i % 2 ? Style::accent : Style::primary);
 
-  for (int i = 0; i < 20; ++i) engine.Frame(1 / 60.f);
+  for (int i = 0; i < 20; ++i) engine->Frame(1 / 60.f);
   std::string file = OutputPath("gallery.png");
   ASSERT_TRUE(renderer->SaveScreenshot(file));
   Picture shot(file);
@@ -102,7 +102,7 @@ TEST_F(Gallery, EveryWidgetKindDrawsInTheSharedStyle) {
   // The bubble's panel stands 1.6 units above the hero.
   // Its panel (3 × 1.4 units round (-4, 0.1)) shows white above its button.
   Vector3 above = cam.WorldToScreenPoint({-3, 0.73f, 0});
-  EXPECT_TRUE(Close(shot.At(int(above.x), int(720 - above.y)), FromColor(Style::panel), 12));
+  EXPECT_TRUE(Close(shot.At(int(above.x), int(above.y)), FromColor(Style::panel), 12));
 }
 
 }  // namespace

@@ -60,10 +60,12 @@ class HeadlessScreen : public ::testing::Test {
  protected:
   void Open(int width, int height) {
     ASSERT_TRUE(window.Open({true, width, height, "test"}));
-    renderer = std::make_unique<sdl::SdlRenderer>(window.renderer(), engine.paths().assetsDir);
-    graphics = std::make_unique<Graphics>(engine, *renderer);
+    renderer = std::make_unique<sdl::SdlRenderer>(window.renderer(), engine->paths().assetsDir);
+    graphics = std::make_unique<Graphics>(*renderer);
+    engine->AddService(*graphics);
   }
   void TearDown() override {
+    engine.reset();
     graphics.reset();
     renderer.reset();
   }
@@ -71,10 +73,10 @@ class HeadlessScreen : public ::testing::Test {
     return ::testing::TempDir() + "/" + name;
   }
 
-  Engine engine;
   sdl::SdlWindow window;
   std::unique_ptr<sdl::SdlRenderer> renderer;
   std::unique_ptr<Graphics> graphics;
+  std::unique_ptr<Engine> engine = std::make_unique<Engine>();
 };
 
 }  // namespace camins::test

@@ -23,7 +23,7 @@ class SdlPictures : public HeadlessScreen {
     WidgetFactory::MakeImage(canvas.gameObject(), "picture", sprite, {0, 0})
         .rectTransform()
         .Stretch();
-    engine.Frame(1 / 60.f);
+    engine->Frame(1 / 60.f);
     std::string file = OutputPath(name);
     EXPECT_TRUE(renderer->SaveScreenshot(file));
     return std::make_unique<Picture>(file);

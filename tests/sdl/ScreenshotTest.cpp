@@ -51,7 +51,7 @@ TEST_F(Screenshot, ShowsTheWorldThroughTheCameraAndTheOverlayOverIt) {
       .SetPivot({0.5f, 0})
       .SetAnchoredPosition({0, 30});
 
-  engine.Frame(1 / 60.f);
+  engine->Frame(1 / 60.f);
   std::string file = OutputPath("screenshot-scene.png");
   ASSERT_TRUE(renderer->SaveScreenshot(file));
   Picture shot(file);
