@@ -14,6 +14,7 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "scenes/Scenes.h"
 #include "platform/Physics.h"
 #include "platform/UiRaycaster.h"
 #include "platform/sdl/SdlAudio.h"
@@ -24,6 +25,9 @@
 using namespace camins;
 
 namespace {
+
+// The game starts on the main menu, which brings the game master.
+const char kFirstScene[] = "MainMenu";
 
 // Frames longer than this (a debugger stop, a suspended laptop) count as this long.
 constexpr float kMaxFrameTime = 0.1f;
@@ -68,6 +72,12 @@ int main(int argc, char** argv) {
   graphics = std::make_unique<Graphics>(*renderer);
   engine.AddService(*graphics);
   input.SetWidgetHitTest([](Vector2 p) { return UiRaycaster::IsPointerOverWidget(p); });
+
+  GameConfig config;
+  config.catalogue = options->catalogue;
+  config.contentUrl = options->contentUrl;
+  RegisterScenes(engine.scenes(), config);
+  if (engine.scenes().IsRegistered(kFirstScene)) engine.scenes().LoadScene(kFirstScene);
 
   app::FramePacer pacer(kMaxFramesPerSecond);
   Uint64 last = SDL_GetPerformanceCounter();

@@ -1,0 +1,13 @@
+#include "platform/SceneManager.h"
+#include "scenes/Scenes.h"
+
+namespace camins {
+
+void RegisterScenes(SceneManager& scenes, const GameConfig& config) {
+  // Each scene's builder adds its row here, e.g.
+  // scenes.Register("Quiz", [](Scene& s) { BuildQuizScene(s); });
+  (void)scenes;
+  (void)config;
+}
+
+}  // namespace camins

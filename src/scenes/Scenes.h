@@ -1,0 +1,21 @@
+// The game's scenes: one builder per scene, and the registry that gives each its name. A builder
+// creates the scene's objects in hierarchy order, sets their fields and binds their buttons.
+#pragma once
+
+#include <string>
+
+namespace camins {
+
+class Scene;
+class SceneManager;
+
+// What the program's command line tells the scenes.
+struct GameConfig {
+  std::string catalogue;  // the catalogue file; empty for assets/catalogue.json
+  std::string contentUrl = "http://127.0.0.1:8765/";
+};
+
+// Registers "MainMenu", "Quiz" and one map scene per module of the catalogue.
+void RegisterScenes(SceneManager& scenes, const GameConfig& config);
+
+}  // namespace camins
