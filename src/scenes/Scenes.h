@@ -15,6 +15,9 @@ struct GameConfig {
   std::string contentUrl = "http://127.0.0.1:8765/";
 };
 
+// The main menu and the game master's object; the first scene the program loads.
+void BuildMainMenuScene(Scene& scene, const GameConfig& config);
+
 // Registers "MainMenu", "Quiz" and one map scene per module of the catalogue.
 void RegisterScenes(SceneManager& scenes, const GameConfig& config);
 
