@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -60,6 +61,19 @@ bool Recolor::LoadTable(const std::string& text) {
     Log::Error(std::string("Subject colours: ") + e.what());
     return false;
   }
+}
+
+}  // namespace camins
+
+namespace camins {
+
+bool Recolor::LoadShippedTable() {
+  auto text = Files::ReadAll(Resources::AssetPath("colors.json"));
+  if (!text) {
+    Log::Error("Subject colours: assets/colors.json cannot be read");
+    return false;
+  }
+  return LoadTable(*text);
 }
 
 }  // namespace camins

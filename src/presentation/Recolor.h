@@ -26,6 +26,8 @@ class Recolor : public Component {
 
   // Fills the table and the override from the packaged colour file; false (logged) if it can't.
   bool LoadTable(const std::string& text);
+  // The table shipped in assets/colors.json.
+  bool LoadShippedTable();
 };
 
 }  // namespace camins

@@ -80,7 +80,7 @@ double Contrast(Color a, Color b) {
 
 TEST_F(RecolorTest, TheShippedTableIsReadableAndTellsTheSubjectsApart) {
   Recolor& r = GameObject::Create("GameMaster").AddComponent<Recolor>();
-  ASSERT_TRUE(r.LoadTable(*Files::ReadAll(std::string(CAMINS_ASSETS_DIR) + "/colors.json")));
+  ASSERT_TRUE(r.LoadShippedTable());
   ASSERT_EQ(r.subjects.size(), 5u);
   EXPECT_EQ(r.debugTestColor, -1);
   for (std::size_t i = 0; i < r.subjects.size(); ++i) {
