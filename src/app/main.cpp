@@ -9,18 +9,19 @@
 #include <vector>
 
 #include "app/FramePacer.h"
+#include "app/FrameStats.h"
 #include "app/Options.h"
 #include "platform/Engine.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "scenes/Scenes.h"
 #include "platform/Physics.h"
 #include "platform/UiRaycaster.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlOpenUrl.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "scenes/Scenes.h"
 
 using namespace camins;
 
@@ -34,10 +35,13 @@ constexpr float kMaxFrameTime = 0.1f;
 // A headless run has no display to keep time with: it steps the game by this much per frame.
 constexpr float kHeadlessStep = 1.0f / 60;
 constexpr double kMaxFramesPerSecond = 60;
+// An idle window still looks round this often, for anything that waits without telling.
+constexpr int kIdleCheckMs = 1000;
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::FrameStats stats(app::FrameStats::Clock::now());
   std::string error;
   auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
@@ -83,6 +87,16 @@ int main(int argc, char** argv) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   for (long frame = 0; options->frames < 0 || frame < options->frames; ++frame) {
+    // A window with nothing that can change sleeps until an event or the next timed wake-up.
+    if (!window.headless() && frame > 0 && !engine.NeedsFrame()) {
+      double wake = engine.SecondsToNextWake();
+      int timeoutMs =
+          wake < 0 ? kIdleCheckMs : std::clamp(static_cast<int>(wake * 1000), 0, kIdleCheckMs);
+      window.WaitForEvent(timeoutMs);
+      // The first frame after a sleep gets an ordinary frame time, not the time slept.
+      last =
+          SDL_GetPerformanceCounter() - static_cast<Uint64>(ticksPerSecond / kMaxFramesPerSecond);
+    }
     if (!window.PumpEvents(engine.application(), input)) break;
     Uint64 now = SDL_GetPerformanceCounter();
     float real = static_cast<float>((now - last) / ticksPerSecond);
@@ -90,11 +104,18 @@ int main(int argc, char** argv) {
     float dt = options->fixedDt > 0 ? options->fixedDt
                : window.headless()  ? kHeadlessStep
                                     : std::min(real, kMaxFrameTime);
+    auto frameStart = app::FrameStats::Clock::now();
     engine.Frame(dt);
+    auto presentStart = app::FrameStats::Clock::now();
     window.Present();
+    auto frameEnd = app::FrameStats::Clock::now();
+    double total = std::chrono::duration<double>(presentStart - frameStart).count();
+    double present = std::chrono::duration<double>(frameEnd - presentStart).count();
+    stats.AddFrame(total - engine.lastDrawSeconds(), engine.lastDrawSeconds() + present);
     if (engine.application().quitRequested()) break;
     if (!window.headless()) pacer.Wait();
   }
   engine.application().NotifyQuitting();
+  if (options->stats) std::printf("%s\n", stats.Summary().c_str());
   return 0;
 }
