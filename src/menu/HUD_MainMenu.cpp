@@ -16,6 +16,16 @@ namespace camins {
 namespace {
 // Layout units of the card row per card, spacing included.
 constexpr std::int32_t kCardWidth = 600;
+
+// Where an element is now: its chain of elements placed from the overlay down first, so that a
+// change made in this frame (a bubble moved, a row scrolled) is taken into account.
+Vector3 WorldPosition(RectTransform& element) {
+  std::vector<RectTransform*> chain;
+  for (GameObject* o = &element.gameObject(); o; o = o->parent())
+    if (auto* rt = o->GetComponent<RectTransform>()) chain.push_back(rt);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+  return element.transform().position();
+}
 }  // namespace
 
 void HUD_MainMenu::Show(const WeakRef<GameObject>& panel, bool shown) {
@@ -100,7 +110,7 @@ void HUD_MainMenu::ChangePanel(std::int32_t toPanel) {
       RectTransform* at = pivotHelpResetModule.Get();
       if (!help || !at) break;
       WeakRef<HUD_MainMenu> self = WeakAs<HUD_MainMenu>();
-      help->Open(at->transform().position(), stringHelpResetModule, [self] {
+      help->Open(WorldPosition(*at), stringHelpResetModule, [self] {
         if (HUD_MainMenu* menu = self.Get()) menu->ChangePanel(PanelName::ConfirmResetModule);
       });
       break;
@@ -135,7 +145,7 @@ void HUD_MainMenu::OpenConfirmResetModuleProgressPanel(ModuloUI& moduloUI) {
 #ifdef CAMINS_HAS_BAFARADA
   RectTransform* mark = moduloUI.center.Get();
   if (BafaradaController* bubble = resetModuleBafarada.Get(); bubble && mark)
-    bubble->UpdatePosition(mark->transform().position(), mark, moduloUI.resetButtonRect.Get());
+    bubble->UpdatePosition(WorldPosition(*mark), *mark, moduloUI.resetButtonRect.Get());
 #endif
   ChangePanel(PanelName::ConfirmResetModule);
   Button* confirm = confirmResetProgress_Button.Get();

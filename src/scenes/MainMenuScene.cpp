@@ -7,12 +7,13 @@
 #include "menu/HelpPanel.h"
 #include "menu/ModuloUI.h"
 #include "platform/Camera.h"
-#include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Pictures.h"
 #include "platform/Scene.h"
 #include "platform/WidgetFactory.h"
+#include "presentation/OpenURL.h"
+#include "presentation/Recolor.h"
 #include "scenes/Scenes.h"
 #include "state/Catalogue.h"
 #include "state/GameMaster.h"
@@ -129,7 +130,7 @@ RectTransform& FullScreen(GameObject& parent, const std::string& name) {
 void BuildGameMaster(Scene& scene, const GameConfig& config) {
   GameObject& go = scene.CreateObject("GameMaster");
   go.AddComponent<Settings>();
-  // TODO(presentation): the subject colouring component goes here, before the game master.
+  go.AddComponent<Recolor>().LoadShippedTable();
   GameMaster& master = go.AddComponent<GameMaster>();
   const std::string catalogue =
       config.catalogue.empty() ? Resources::AssetPath("catalogue.json") : config.catalogue;
@@ -160,8 +161,9 @@ void BuildModuleCard(GameObject& card) {
                                           {kRoundButton, kRoundButton});
   badge.color = Style::primary;
   badge.rectTransform().SetAnchor({1, 0}).SetAnchoredPosition({-30, 10});
-  Picture(badge.gameObject(), "Icon", kIconPlay, {60, 60}).rectTransform().SetAnchoredPosition(
-      {5, 0});
+  Picture(badge.gameObject(), "Icon", kIconPlay, {60, 60})
+      .rectTransform()
+      .SetAnchoredPosition({5, 0});
   Button& play = cover.gameObject().AddComponent<Button>();
   play.SetTargetGraphic(&badge);
   ui.coverPage = cover.WeakAs<Image>();
@@ -193,8 +195,8 @@ void BuildModuleCard(GameObject& card) {
   markText.rectTransform().Stretch(56, 0, 12, 0);
   ui.center = mark.rectTransform().WeakAs<RectTransform>();
 
-  Button& reset = RoundButton(card, "ResetButton_" + index, kIconDelete, Style::danger,
-                              Color::White());
+  Button& reset =
+      RoundButton(card, "ResetButton_" + index, kIconDelete, Style::danger, Color::White());
   reset.rectTransform().SetAnchor({1, 1}).SetAnchoredPosition({-22, -22});
   ui.resetButton = reset.WeakAs<Button>();
   ui.resetButtonRect = reset.rectTransform().WeakAs<RectTransform>();
@@ -210,8 +212,8 @@ void BuildSelectModulePanel(GameObject& canvas, HUD_MainMenu& menu) {
   paper.rectTransform().Stretch();
 
   // Header: home on the left, the title, delete mode and settings on the right.
-  Button& home = RoundButton(panel.gameObject(), "HomeButton", kIconHome, Color::White(),
-                             Style::secondary);
+  Button& home =
+      RoundButton(panel.gameObject(), "HomeButton", kIconHome, Color::White(), Style::secondary);
   home.rectTransform().SetAnchor({0, 1}).SetPivot({0, 1}).SetAnchoredPosition({40, -36});
   Text& title = ShadowedTitle(panel.gameObject(), "Title", kChooseModule, Style::titleSize,
                               Style::ink, Color::Hex(0xFFFFFF, 0.7f), 4);
@@ -219,9 +221,9 @@ void BuildSelectModulePanel(GameObject& canvas, HUD_MainMenu& menu) {
       {0.5f, 1});
   title.gameObject().parent()->GetComponent<RectTransform>()->SetAnchoredPosition({0, -40});
 
-  Image& deleteButton = WidgetFactory::MakeImage(panel.gameObject(), "DeleteModeButton",
-                                                 Pictures::Load(kCircle),
-                                                 {kRoundButton, kRoundButton});
+  Image& deleteButton =
+      WidgetFactory::MakeImage(panel.gameObject(), "DeleteModeButton", Pictures::Load(kCircle),
+                               {kRoundButton, kRoundButton});
   deleteButton.rectTransform().SetAnchor({1, 1}).SetPivot({1, 1}).SetAnchoredPosition(
       {-40 - kRoundButton - Style::spacing, -36});
   Image& deleteIcon = Picture(deleteButton.gameObject(), "Icon", kIconDelete, {58, 58});
@@ -235,8 +237,8 @@ void BuildSelectModulePanel(GameObject& canvas, HUD_MainMenu& menu) {
   settings.rectTransform().SetAnchor({1, 1}).SetPivot({1, 1}).SetAnchoredPosition({-40, -36});
 
   // The card row, centred under the header; it scrolls when the screen is narrower than it.
-  ScrollRect& list = WidgetFactory::MakeScrollList(panel.gameObject(), "ModuleList", {0, 680},
-                                                   kCardSpacing);
+  ScrollRect& list =
+      WidgetFactory::MakeScrollList(panel.gameObject(), "ModuleList", {0, 680}, kCardSpacing);
   list.rectTransform().SetAnchors({0, 0.5f}, {1, 0.5f}).SetSizeDelta({-80, 680});
   list.rectTransform().SetAnchoredPosition({0, -10});
   RectTransform* content = list.content.Get();
@@ -247,12 +249,12 @@ void BuildSelectModulePanel(GameObject& canvas, HUD_MainMenu& menu) {
   menu.moduloUITemplate = BuildModuleCard;
 
   // Delete mode: a banner that says what the bins do, with a way out.
-  Image& banner = WidgetFactory::MakePanel(panel.gameObject(), "DeleteModePanel", {1500, 110},
-                                           Style::danger);
+  Image& banner =
+      WidgetFactory::MakePanel(panel.gameObject(), "DeleteModePanel", {1500, 110}, Style::danger);
   banner.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({0, 30});
-  Text& hint = WidgetFactory::MakeText(banner.gameObject(), "Text", kDeleteModeHint,
-                                       Style::bodySize * 0.9f, Style::onPrimary,
-                                       TextAnchor::MiddleLeft);
+  Text& hint =
+      WidgetFactory::MakeText(banner.gameObject(), "Text", kDeleteModeHint, Style::bodySize * 0.9f,
+                              Style::onPrimary, TextAnchor::MiddleLeft);
   hint.rectTransform().Stretch(40, 0, 260, 0);
   Button& done = WidgetFactory::MakeButton(banner.gameObject(), "DeleteModeDoneButton",
                                            kDeleteModeDone, {}, Color::White(), {200, 80});
@@ -311,8 +313,10 @@ void BuildStartPanel(GameObject& canvas, HUD_MainMenu& menu) {
 
   HUD_MainMenu* m = &menu;
   start.onClick.AddListener([m] { m->ChangePanel(HUD_MainMenu::PanelName::SelectModule); });
-  // TODO(presentation): through the OpenURL component once it is on main.
-  web.onClick.AddListener([] { Engine::Current().application().OpenURL(kWebsiteUrl); });
+  WeakRef<OpenURL> link = web.gameObject().AddComponent<OpenURL>().WeakAs<OpenURL>();
+  web.onClick.AddListener([link] {
+    if (OpenURL* l = link.Get()) l->OpenWebsite(kWebsiteUrl);
+  });
 }
 
 void BuildResetConfirmPanel(GameObject& canvas, HUD_MainMenu& menu) {
@@ -326,8 +330,8 @@ void BuildResetConfirmPanel(GameObject& canvas, HUD_MainMenu& menu) {
   pivot.SetAnchor({0, 0});
   Image& arrow = Picture(pivot.gameObject(), "Arrow", kBubblePoint, {72, 36});
   arrow.rectTransform().SetPivot({0.5f, 1}).SetAnchoredPosition({0, -30});
-  Image& bubble = WidgetFactory::MakePanel(pivot.gameObject(), "Bubble", {820, 270},
-                                           Color::White());
+  Image& bubble =
+      WidgetFactory::MakePanel(pivot.gameObject(), "Bubble", {820, 270}, Color::White());
   bubble.rectTransform().SetPivot({0.5f, 1}).SetAnchoredPosition({0, -64});
 
   Text& question = WidgetFactory::MakeText(bubble.gameObject(), "Question", kConfirmQuestion,
@@ -343,8 +347,8 @@ void BuildResetConfirmPanel(GameObject& canvas, HUD_MainMenu& menu) {
   Button& yes = WidgetFactory::MakeButton(bubble.gameObject(), "ConfirmResetButton", kConfirmYes,
                                           {}, Style::danger, {320, 100});
   yes.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({-150, 30});
-  Button& no = WidgetFactory::MakeButton(bubble.gameObject(), "CancelResetButton", kConfirmNo,
-                                         {}, Style::secondary, {200, 100});
+  Button& no = WidgetFactory::MakeButton(bubble.gameObject(), "CancelResetButton", kConfirmNo, {},
+                                         Style::secondary, {200, 100});
   no.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({140, 30});
   Button& help = WidgetFactory::MakeButton(bubble.gameObject(), "HelpButton", "?", {},
                                            Style::accent, {100, 100});
@@ -373,18 +377,20 @@ void BuildHelpPanel(GameObject& canvas, HUD_MainMenu& menu) {
   RectTransform& pivot = WidgetFactory::MakeRect(root.gameObject(), "Pivot", {0, 0});
   pivot.SetAnchor({0, 0});
   // The body grows upwards from the pivot; its point looks down at the confirmation.
-  Image& body = WidgetFactory::MakePanel(pivot.gameObject(), "Bafarada", {600, 300},
-                                         Color::Hex(0xFFF4E0));
+  Image& body =
+      WidgetFactory::MakePanel(pivot.gameObject(), "Bafarada", {600, 300}, Color::Hex(0xFFF4E0));
   body.rectTransform().SetPivot({0.5f, 0}).SetAnchoredPosition({0, 40});
   Image& point = Picture(pivot.gameObject(), "Arrow", kBubblePoint, {72, 36}, Color::Hex(0xFFF4E0));
   point.transform().SetLocalEulerAngles({0, 0, 180});
   point.rectTransform().SetAnchoredPosition({0, 24});
   // The text is laid out at twice its drawn size and shown at half, for a sharp bubble.
-  Text& text = WidgetFactory::MakeText(body.gameObject(), "Text", "", Style::bodySize * 2,
-                                       Style::ink);
+  Text& text =
+      WidgetFactory::MakeText(body.gameObject(), "Text", "", Style::bodySize * 2, Style::ink);
   text.raycastTarget = false;
-  text.rectTransform().SetAnchors({0.5f, 1}, {0.5f, 1}).SetPivot({0.5f, 1}).SetSizeDelta(
-      {1300, 600});
+  text.rectTransform()
+      .SetAnchors({0.5f, 1}, {0.5f, 1})
+      .SetPivot({0.5f, 1})
+      .SetSizeDelta({1300, 600});
   text.rectTransform().SetAnchoredPosition({0, -36});
   text.transform().SetLocalScale({0.5f, 0.5f, 1});
   Button& back = WidgetFactory::MakeButton(body.gameObject(), "HelpReturnButton", kHelpReturn, {},
@@ -424,8 +430,8 @@ void BuildLoadingPanel(GameObject& canvas, HUD_MainMenu& menu) {
   menu.Loading_Panel = panel.gameObject().Weak();
   Shade(panel.gameObject(), "Shade", Color::Hex(0x1D2B3A, 0.75f));
   Image& body = RaisedPanel(panel.gameObject(), "Window", {700, 200});
-  Text& text = WidgetFactory::MakeText(body.gameObject(), "Text", kLoading, Style::headingSize,
-                                       Style::ink);
+  Text& text =
+      WidgetFactory::MakeText(body.gameObject(), "Text", kLoading, Style::headingSize, Style::ink);
   text.bold = true;
   text.raycastTarget = false;
 }
