@@ -19,6 +19,12 @@
 #include "state/GameMaster.h"
 #include "state/Settings.h"
 
+// TEMPORARY until the settings screen's component lands on main.
+#if __has_include("state/SettingsPanel.h")
+#include "state/SettingsPanel.h"
+#define CAMINS_HAS_SETTINGS_PANEL 1
+#endif
+
 namespace camins {
 
 namespace {
@@ -42,6 +48,10 @@ const char kHelpReset[] =
     "estrelles i els camins oberts. Els altres mòduls no canvien.";
 const char kHelpReturn[] = "D'acord";
 const char kSettingsTitle[] = "Configuració";
+const char kTimeLimit[] = "Temps per respondre";
+const char kSound[] = "Sons en respondre";
+const char kRepeatSound[] = "Botó per tornar a escoltar";
+const char kResetTutorials[] = "Tornar a veure les ajudes";
 const char kClose[] = "Tanca";
 const char kLoading[] = "Carregant el mapa…";
 
@@ -407,20 +417,46 @@ void BuildHelpPanel(GameObject& canvas, HUD_MainMenu& menu) {
   root.gameObject().SetActive(false);
 }
 
-// TODO(map): the settings screen (SettingsPanel with its three switches and the tutorials
-// button) goes inside this frame once it is on main.
+// The settings screen: the three switches and the tutorials button over the menu.
 void BuildSettingsPanel(GameObject& canvas, HUD_MainMenu& menu) {
   RectTransform& panel = FullScreen(canvas, "Settings_Panel");
   menu.Settings_Panel = panel.gameObject().Weak();
   Shade(panel.gameObject(), "Shade", kSoftShade);
-  Image& body = RaisedPanel(panel.gameObject(), "Window", {900, 640});
+  Image& body = RaisedPanel(panel.gameObject(), "Window", {960, 800});
   Text& title = WidgetFactory::MakeText(body.gameObject(), "Title", kSettingsTitle,
                                         Style::headingSize, Style::ink, TextAnchor::UpperCenter);
   title.bold = true;
-  title.rectTransform().Stretch(40, 0, 40, 40);
+  title.rectTransform().Stretch(40, 0, 40, 44);
+
+  RowLayoutGroup& column =
+      WidgetFactory::MakeRow(body.gameObject(), "Options", {760, 480}, Style::spacing, true);
+  column.childAlignment = TextAnchor::UpperCenter;
+  column.rectTransform().SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, -140});
+  auto option = [&](const std::string& name, const char* label) -> Toggle& {
+    Toggle& t = WidgetFactory::MakeToggle(column.gameObject(), name, label, true);
+    t.rectTransform().SetSizeDelta({760, Style::smallButtonSize});
+    return t;
+  };
+  Toggle& timeLimit = option("TimeLimitToggle", kTimeLimit);
+  Toggle& sound = option("SoundToggle", kSound);
+  Toggle& repeat = option("RepeatSoundToggle", kRepeatSound);
+  Button& tutorials = WidgetFactory::MakeButton(column.gameObject(), "ResetTutorialButton",
+                                                kResetTutorials, {}, Style::secondary, {680, 100});
+  tutorials.gameObject().GetComponentInChildren<Text>()->fontSize = 38;
+
   Button& close = WidgetFactory::MakeButton(body.gameObject(), "SettingsCloseButton", kClose, {},
                                             Style::primary, {300, 100});
   close.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({0, 40});
+
+#ifdef CAMINS_HAS_SETTINGS_PANEL
+  SettingsPanel& screen = panel.gameObject().AddComponent<SettingsPanel>();
+  screen.timeLimit = timeLimit.WeakAs<Toggle>();
+  screen.soundOn = sound.WeakAs<Toggle>();
+  screen.repeatSound = repeat.WeakAs<Toggle>();
+  screen.resetTutorial = tutorials.WeakAs<Button>();
+#else
+  (void)timeLimit, (void)sound, (void)repeat;
+#endif
   HUD_MainMenu* m = &menu;
   close.onClick.AddListener([m] { m->ChangePanel(m->nPanel); });
 }
