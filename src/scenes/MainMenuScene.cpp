@@ -72,6 +72,8 @@ constexpr float kCardHeight = 550;
 constexpr float kCardSpacing = 40;
 constexpr Vector2 kCoverSize{520, 380};
 constexpr float kRoundButton = 104;
+// The landscape, 16:9, large enough to cover every screen from 4:3 to 2.2:1 without distortion.
+constexpr Vector2 kBackgroundSize{2220, 1249};
 const Color kCardShadow = Color::Hex(0x000000, 0.14f);
 const Color kSoftShade = Color::Hex(0x1D2B3A, 0.45f);
 
@@ -215,7 +217,7 @@ void BuildModuleCard(GameObject& card) {
 void BuildSelectModulePanel(GameObject& canvas, HUD_MainMenu& menu) {
   RectTransform& panel = FullScreen(canvas, "SelectModule_Panel");
   menu.SelectModule_Panel = panel.gameObject().Weak();
-  Picture(panel.gameObject(), "Background", kBackground, {0, 0}).rectTransform().Stretch();
+  Picture(panel.gameObject(), "Background", kBackground, kBackgroundSize);
   Image& paper = WidgetFactory::MakeImage(panel.gameObject(), "Veil", Sprite(), {0, 0});
   paper.color = Color::Hex(0xFFFFFF, 0.35f);
   paper.raycastTarget = false;
@@ -282,9 +284,7 @@ void BuildSelectModulePanel(GameObject& canvas, HUD_MainMenu& menu) {
 void BuildStartPanel(GameObject& canvas, HUD_MainMenu& menu) {
   RectTransform& panel = FullScreen(canvas, "Start_Panel");
   menu.Start_Panel = panel.gameObject().Weak();
-  Image& background = Picture(panel.gameObject(), "Background", kBackground, {0, 0});
-  background.rectTransform().Stretch();
-  background.preserveAspect = false;
+  Image& background = Picture(panel.gameObject(), "Background", kBackground, kBackgroundSize);
   background.raycastTarget = true;  // the cards below take no touches through it
 
   Text& name = ShadowedTitle(panel.gameObject(), "GameName", kGameName, 210, Color::White(),
