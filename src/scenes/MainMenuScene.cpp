@@ -34,7 +34,8 @@ const char kGameName[] = "Camins";
 const char kTagline[] = "Juga, respon i avança pel camí!";
 const char kPlay[] = "Juga";
 const char kWebsite[] = "Web i crèdits";
-const char kWebsiteUrl[] = "https://camins.cat/";
+// The project's page is not chosen yet; this address is a stand-in that belongs to no one.
+const char kWebsiteUrl[] = "https://example.org/camins/";
 const char kChooseModule[] = "Tria un mòdul";
 const char kProgressMark[] = "Començat";
 const char kDeleteModeHint[] = "Toca la paperera d'un mòdul per esborrar-ne el progrés.";
