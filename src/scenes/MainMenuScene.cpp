@@ -34,7 +34,7 @@ const char kGameName[] = "Camins";
 const char kTagline[] = "Juga, respon i avança pel camí!";
 const char kPlay[] = "Juga";
 const char kWebsite[] = "Web i crèdits";
-// The project's page is not chosen yet; this address is a stand-in that belongs to no one.
+// The project's page is not chosen yet; a stand-in address, reserved for examples.
 const char kWebsiteUrl[] = "https://example.org/camins/";
 const char kChooseModule[] = "Tria un mòdul";
 const char kProgressMark[] = "Començat";
