@@ -1,3 +1,5 @@
+// The main menu's behaviour: building the cards from the game master, switching panels, delete
+// mode, the reset behind its confirmation, and the routine that hands the screen to a map.
 #include "menu/HUD_MainMenu.h"
 
 #include "platform/Engine.h"

@@ -1,3 +1,5 @@
+// The help bubble: opened at a point with a text, its body sized from the text's rendered size.
+// The text is drawn at half its layout size, which the sizing takes into account.
 #include "menu/HelpPanel.h"
 
 #include "platform/GameObject.h"

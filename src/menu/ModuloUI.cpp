@@ -1,3 +1,5 @@
+// A module card: filled in from its catalogue entry, its controls bound to the menu's actions,
+// its progress flag shown by the mark and the reset control.
 #include "menu/ModuloUI.h"
 
 #include "platform/GameObject.h"
