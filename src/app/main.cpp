@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
 #include "platform/Physics.h"
+#include "platform/UiInput.h"
 #include "platform/UiRaycaster.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlOpenUrl.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   // The services outlive the engine: components still reach them while the scenes unload.
   sdl::SdlWindow window;
   Input input;
+  UiInput uiInput(input);  // widget presses and list drags, from the input's touches
   Physics physics;
   sdl::SdlAudio audio;
   std::unique_ptr<sdl::SdlRenderer> renderer;  // made once the window is open
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
       options->dataDir.empty() ? sdl::SdlWindow::PreferencesFolder() : options->dataDir;
   audio.Open();  // without it the game goes on silently
   engine.AddService(input);
+  engine.AddService(uiInput);
   engine.AddService(physics);
   engine.AddService(audio);
   if (!window.headless()) engine.application().SetUrlOpener(sdl::SdlOpenUrl);
