@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/FramePacer.h"
 #include "app/Options.h"
+#include "app/ScriptDriver.h"
+#include "app/ScriptFile.h"
 #include "platform/Engine.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
@@ -47,6 +50,15 @@ int main(int argc, char** argv) {
   }
   if (!options->logFile.empty() && !Log::SetFile(options->logFile))
     Log::Error("cannot open the log file " + options->logFile);
+  // The automation script is read whole before anything opens: a broken one ends the run here.
+  std::optional<std::vector<app::ScriptCommand>> scriptCommands;
+  if (!options->script.empty()) {
+    scriptCommands = app::LoadScript(options->script, error);
+    if (!scriptCommands) {
+      std::fprintf(stderr, "camins: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   // The services outlive the engine: components still reach them while the scenes unload.
   sdl::SdlWindow window;
@@ -76,6 +88,10 @@ int main(int argc, char** argv) {
   engine.AddService(*graphics);
   input.SetWidgetHitTest([](Vector2 p) { return UiRaycaster::IsPointerOverWidget(p); });
 
+  // Made before the first scene, so that its start-up log lines count for the script.
+  std::optional<app::ScriptDriver> script;
+  if (scriptCommands) script.emplace(engine, input, std::move(*scriptCommands));
+
   GameConfig config;
   config.catalogue = options->catalogue;
   config.contentUrl = options->contentUrl;
@@ -93,11 +109,13 @@ int main(int argc, char** argv) {
     float dt = options->fixedDt > 0 ? options->fixedDt
                : window.headless()  ? kHeadlessStep
                                     : std::min(real, kMaxFrameTime);
+    if (script) script->BeforeFrame();
     engine.Frame(dt);
+    if (script) script->AfterFrame();  // drawn, not yet shown: screenshots are taken here
     window.Present();
-    if (engine.application().quitRequested()) break;
+    if (engine.application().quitRequested() || (script && script->finished())) break;
     if (!window.headless()) pacer.Wait();
   }
   engine.application().NotifyQuitting();
-  return 0;
+  return script ? script->ExitStatus() : 0;
 }
