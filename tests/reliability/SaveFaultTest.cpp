@@ -1,5 +1,5 @@
-// Saving when the disk lets the game down: a save that fails at any step, a full disk, and an
-// unreadable file that cannot be copied. The previous file and the progress in memory survive.
+// Saving when the disk lets the game down: a save that fails at any step, a full disk, links
+// planted in the data folder, an unreadable file that cannot be copied; nothing saved is lost.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -130,6 +130,33 @@ TEST_F(SaveFaultTest, AFullDiskIsLoggedAtEverySaveAndTheGameGoesOn) {
   EXPECT_EQ((*saved.nCorrectAnswers)[5], 2);
   EXPECT_EQ((*saved.playerPoint)[0], 5);
   EXPECT_EQ(log.Errors().size(), 2u);
+}
+
+// Saving writes nothing outside the data folder, even through links planted in it.
+TEST_F(SaveFaultTest, LinksInTheDataFolderAreNeverWrittenThrough) {
+  test::TempDir outside;
+  const std::string target = outside.File("elsewhere");
+  { std::ofstream(target) << "not the game's"; }
+  std::filesystem::create_symlink(target, AtomicFile::TemporaryPathFor(SavePath()));
+  PosixFileWriter writer;
+  GameMaster& gm = Start(writer);
+  gm.SetPointScore(0, 2, 4);
+  LogCapture log;
+  gm.SaveProgress();
+  ASSERT_EQ(log.Errors().size(), 1u) << "the link in the temporary file's place is refused";
+  EXPECT_FALSE(std::filesystem::exists(SavePath()));
+  gm.SaveProgress();
+  EXPECT_EQ(log.Errors().size(), 1u) << "the link is gone, and the next save goes through";
+  EXPECT_EQ((*SaveFile().Read(SavePath()).nCorrectAnswers)[2], 4);
+
+  // A link in the save file's own place is replaced, not written through.
+  std::filesystem::remove(SavePath());
+  std::filesystem::create_symlink(target, SavePath());
+  gm.SaveProgress();
+  EXPECT_FALSE(std::filesystem::is_symlink(SavePath()));
+  EXPECT_EQ((*SaveFile().Read(SavePath()).nCorrectAnswers)[2], 4);
+  EXPECT_EQ(Files::ReadAll(target), std::optional<std::string>("not the game's"));
+  EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 // The copy that used to keep an unreadable file aside could fail (a full disk), and the file was
