@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Objects.h"
 #include "platform/PosixFileWriter.h"
+#include "presentation/Recolor.h"
 #include "state/ContentJson.h"
 #include "state/ContentSplitter.h"
 #include "state/Settings.h"
@@ -41,7 +42,7 @@ void GameMaster::Awake() {
   }
   Instance() = WeakAs<GameMaster>();
   DontDestroyOnLoad(gameObject());
-  // recolor: the subject colouring on this object, once it exists.
+  recolor = gameObject().GetComponent<camins::Recolor>();
   if (!settings) settings = gameObject().GetComponent<Settings>();
   progressPath = Files::Combine(Files::PersistentDataPath(), kSaveName);
   modulosCount = static_cast<std::int32_t>(allModules.size());
@@ -169,6 +170,14 @@ std::int32_t GameMaster::GetSubjectIndex(const std::string& subject) const {
   return it == subjectsNames.end() ? -1 : static_cast<std::int32_t>(it - subjectsNames.begin());
 }
 
+Color GameMaster::GetColorLetter(const std::string& subject) const {
+  return recolor->GetLeterColor(GetSubjectIndex(subject));
+}
+
+void GameMaster::Recolor(std::int32_t subject) {
+  recolor->SetSubject(subject);
+}
+
 void GameMaster::Serialize(const PlayerData& data) {
   saveFile_->Serialize(progressPath, data);
 }
@@ -196,6 +205,14 @@ bool GameMaster::ReadSaveFile() {
       stored.haveProgress->resize(modules, false);
       stored.nCorrectAnswers->resize(static_cast<std::size_t>(modules) * points, 0);
     }
+    // Every look-up indexes these by module, so a file without a row per module is not used.
+    const auto rows = static_cast<std::size_t>(modules);
+    if (!stored.playerPoint || stored.playerPoint->size() != rows || !stored.haveProgress ||
+        stored.haveProgress->size() != rows) {
+      throw ArgumentError(
+          "The record does not hold a position and a progress flag for each of the " +
+          std::to_string(modules) + " modules.");
+    }
     dataOfFile.set(stored, modules, points);
   });
   // Rows the catalogue no longer has stay in a copy of the file.
@@ -208,6 +225,15 @@ void GameMaster::KeepAside(const std::string& suffix) {
   std::string target = progressPath + suffix;
   for (int n = 1; Files::Exists(target); ++n)
     target = progressPath + suffix + "." + std::to_string(n);
+  if (suffix == ".unreadable") {
+    // Moved, not copied: a move needs no free space, so a full disk cannot cost the only copy.
+    if (Files::Rename(progressPath, target)) {
+      Log::Info("data.sav kept as " + target);
+    } else {
+      Log::Error("Cannot keep data.sav aside as " + target);
+    }
+    return;
+  }
   auto bytes = Files::ReadAll(progressPath);
   if (!bytes) return;
   try {
@@ -217,7 +243,6 @@ void GameMaster::KeepAside(const std::string& suffix) {
   } catch (const std::exception& e) {
     Log::Error(std::string("Cannot keep data.sav aside: ") + e.what());
   }
-  if (suffix == ".unreadable") Files::Delete(progressPath);
 }
 
 std::string GameMaster::ContentAddress(std::int32_t module) const {
