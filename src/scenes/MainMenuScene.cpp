@@ -333,7 +333,7 @@ void BuildStartPanel(GameObject& canvas, HUD_MainMenu& menu) {
 void BuildResetConfirmPanel(GameObject& canvas, HUD_MainMenu& menu) {
   RectTransform& panel = FullScreen(canvas, "ResetConfirm_Panel");
   menu.ResetConfirm_Panel = panel.gameObject().Weak();
-  Image& shade = Shade(panel.gameObject(), "Shade", kSoftShade);
+  Image& shade = Shade(panel.gameObject(), "CancelResetArea", kSoftShade);
   Button& outside = shade.gameObject().AddComponent<Button>();
 
   // The bubble hangs from its pivot, which is put on the card's progress mark.

@@ -7,10 +7,15 @@
 
 #include "menu/HUD_MainMenu.h"
 #include "menu/ModuloUI.h"
-#include "platform/DrawingFixture.h"
+#include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/NullRenderer.h"
 #include "platform/Objects.h"
+#include "platform/UiInput.h"
+#include "platform/UiRaycaster.h"
 #include "scenes/Scenes.h"
 #include "state/GameMaster.h"
 #include "support/Fixtures.h"
@@ -28,8 +33,14 @@ const char kCatalogue[] = R"({"allModules": [
   {"scene": "MapC", "name": "Mòdul C", "portada": "pictures/portada-cicle-superior.png",
    "urlJson": "c.txt", "background": "", "character": ""}]})";
 
-class MainMenuTest : public test::DrawingTest {
+class MainMenuTest : public ::testing::Test {
  protected:
+  MainMenuTest() : graphics(renderer), ui(input) {
+    engine.AddService(input);
+    engine.AddService(ui);
+    engine.AddService(graphics);
+    input.SetWidgetHitTest([](Vector2 p) { return UiRaycaster::IsPointerOverWidget(p); });
+  }
   void SetUp() override {
     engine.paths().dataDir = dir.Path();
     GameConfig config;
@@ -54,15 +65,30 @@ class MainMenuTest : public test::DrawingTest {
     ASSERT_NE(master, nullptr);
   }
 
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(1 / 60.f);
+  }
+  // A finger down and up again at the centre of the shown object of that name.
+  void Tap(const std::string& name) {
+    GameObject* go = FindByName(name);
+    ASSERT_NE(go, nullptr) << name << " is not shown";
+    Vector2 at = RectTransform::Of(*go).ScreenCenter();
+    input.InjectFingerDown(1, at);
+    Frames(1);
+    input.InjectFingerUp(1, at);
+    Frames(1);
+  }
+
   ModuloUI& Card(int i) { return *menu->modulosUIList.at(std::size_t(i)).Get(); }
   static bool Shown(const WeakRef<GameObject>& panel) { return panel->activeInHierarchy(); }
   static bool Shown(Component& c) { return c.gameObject().activeInHierarchy(); }
-  Button& Named(const std::string& name) {
-    GameObject* go = FindByName(name);
-    EXPECT_NE(go, nullptr) << name << " is not shown";
-    return *go->GetComponent<Button>();
-  }
 
+  // The services outlive the engine.
+  NullRenderer renderer{1920, 1080};
+  Graphics graphics;
+  Input input;
+  UiInput ui;
+  Engine engine;
   test::TempDir dir;
   HUD_MainMenu* menu = nullptr;
   GameMaster* master = nullptr;
@@ -120,8 +146,8 @@ TEST_F(MainMenuTest, DeleteModeShowsEveryResetControlButOnlyModulesWithProgressT
   EXPECT_TRUE(Shown(*Card(1).center));
   EXPECT_FALSE(Shown(*Card(0).resetButton)) << "reset controls only show in delete mode";
 
-  Named("StartButton").Press();
-  Named("DeleteModeButton").Press();
+  Tap("StartButton");
+  Tap("DeleteModeButton");
   EXPECT_TRUE(menu->isInDeleteMode);
   EXPECT_TRUE(Shown(menu->DeleteModePanel));
   EXPECT_EQ(menu->deleteModeButton->color, menu->delteButtonColor_ON);
@@ -133,10 +159,10 @@ TEST_F(MainMenuTest, DeleteModeShowsEveryResetControlButOnlyModulesWithProgressT
     EXPECT_FALSE(Card(i).playButton->IsInteractable());
   }
   // A reset control without progress takes the press and does nothing.
-  Card(0).resetButton->Press();
+  Tap("ResetButton_0");
   EXPECT_FALSE(Shown(menu->ResetConfirm_Panel));
 
-  Named("DeleteModeButton").Press();
+  Tap("DeleteModeButton");
   EXPECT_FALSE(menu->isInDeleteMode);
   EXPECT_EQ(menu->deleteModeButton->color, menu->delteButtonColor_OFF);
   EXPECT_EQ(menu->deleteModeIcon->color, menu->delteIconColor_OFF);
@@ -153,13 +179,13 @@ TEST_F(MainMenuTest, ConfirmResetsOnlyTheCardWhoseResetWasPressedLast) {
   menu->ToggleDaleteMode();
   Frames(1);
 
-  Card(0).resetButton->Press();
+  Tap("ResetButton_0");
   EXPECT_TRUE(Shown(menu->ResetConfirm_Panel));
-  menu->ChangePanel(Panel::SelectModule);  // "No"
-  Card(1).resetButton->Press();
+  Tap("CancelResetArea");  // a tap beside the bubble says no
+  Tap("ResetButton_1");
   ASSERT_TRUE(Shown(menu->ResetConfirm_Panel));
   LogCapture log;
-  Named("ConfirmResetButton").Press();
+  Tap("ConfirmResetButton");
 
   EXPECT_EQ(log.Plain(), std::vector<std::string>{"Eliminados datos del modulo"});
   EXPECT_FALSE(master->GetProgress(1));
@@ -185,8 +211,8 @@ TEST_F(MainMenuTest, TheResetHelpOpensOverTheConfirmationAndLeadsBackToIt) {
   menu->ChangePanel(Panel::SelectModule);
   menu->ToggleDaleteMode();
   Frames(1);
-  Card(2).resetButton->Press();
-  Named("HelpButton").Press();
+  Tap("ResetButton_2");
+  Tap("HelpButton");
   EXPECT_EQ(menu->nPanel, int(Panel::Help_Reset));
   ASSERT_TRUE(Shown(*menu->helpPanel));
   EXPECT_EQ(menu->helpPanel->text->text, menu->stringHelpResetModule);
@@ -195,7 +221,7 @@ TEST_F(MainMenuTest, TheResetHelpOpensOverTheConfirmationAndLeadsBackToIt) {
   EXPECT_NEAR(pivot.x, at.x, 0.01f);
   EXPECT_NEAR(pivot.y, at.y, 0.01f);
 
-  Named("HelpReturnButton").Press();
+  Tap("HelpReturnButton");
   EXPECT_EQ(menu->nPanel, int(Panel::ConfirmResetModule));
   EXPECT_TRUE(Shown(menu->ResetConfirm_Panel));
   EXPECT_FALSE(Shown(*menu->helpPanel));
@@ -204,20 +230,20 @@ TEST_F(MainMenuTest, TheResetHelpOpensOverTheConfirmationAndLeadsBackToIt) {
 TEST_F(MainMenuTest, OpeningTheSettingsTurnsDeleteModeOffAndClosingThemKeepsThePanel) {
   menu->ChangePanel(Panel::SelectModule);
   menu->ToggleDaleteMode();
-  Named("SettingsButton").Press();
+  Tap("SettingsButton");
   EXPECT_FALSE(menu->isInDeleteMode);
   EXPECT_FALSE(Shown(menu->DeleteModePanel));
   EXPECT_TRUE(Shown(menu->Settings_Panel));
   EXPECT_TRUE(Shown(menu->SelectModule_Panel));
 
-  Named("SettingsCloseButton").Press();
+  Tap("SettingsCloseButton");
   EXPECT_FALSE(Shown(menu->Settings_Panel));
   EXPECT_EQ(menu->nPanel, int(Panel::SelectModule));
 }
 
 TEST_F(MainMenuTest, OpeningAModuleRecordsItBeforeItsMapLoadsAndTheMapReplacesTheMenu) {
   menu->ChangePanel(Panel::SelectModule);
-  Card(2).text.Get()->gameObject().GetComponent<Button>()->Press();  // the title
+  Tap("ModuleTitle_2");
   EXPECT_TRUE(Shown(menu->Loading_Panel));
   EXPECT_EQ(master->activeModulo, 2);
   Frames(2);
@@ -228,7 +254,7 @@ TEST_F(MainMenuTest, OpeningAModuleRecordsItBeforeItsMapLoadsAndTheMapReplacesTh
   // The cover opens its module too.
   OpenMenu();
   menu->ChangePanel(Panel::SelectModule);
-  Card(0).coverPage.Get()->gameObject().GetComponent<Button>()->Press();
+  Tap("ModuleCover_0");
   Frames(2);
   EXPECT_EQ(activeWhenMapBuilt, 0);
   EXPECT_EQ(engine.scenes().activeSceneName(), "MapA");
@@ -236,7 +262,7 @@ TEST_F(MainMenuTest, OpeningAModuleRecordsItBeforeItsMapLoadsAndTheMapReplacesTh
 
 TEST_F(MainMenuTest, ComingBackFromAMapRebuildsTheCardsWithOneGameMaster) {
   menu->ChangePanel(Panel::SelectModule);
-  Card(1).coverPage.Get()->gameObject().GetComponent<Button>()->Press();
+  Tap("ModuleCover_1");
   Frames(2);
   ASSERT_EQ(engine.scenes().activeSceneName(), "MapB");
   master->SetPlayerPosition(1, 7);  // played on the map
