@@ -24,7 +24,7 @@ void AppendBend(std::vector<Vector3>& out, Vector3 a, Vector3 control, Vector3 b
 }  // namespace
 
 PathTrail::PathTrail() {
-  startWidth = endWidth = 0.62f;
+  startWidth = endWidth = 0.9f;
   startColor = endColor = Color::Hex(0xE9C98F);
   numCapVertices = kCapPoints;
   edge_.numCapVertices = fill_.numCapVertices = dash_.numCapVertices = kCapPoints;

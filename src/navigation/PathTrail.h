@@ -14,12 +14,12 @@ namespace camins {
 class PathTrail : public LineRenderer {
  public:
   // The fill takes the line's width and colours; the edge shows this much on each side.
-  float edgeWidth = 0.14f;
+  float edgeWidth = 0.16f;
   Color edgeColor = Color::Hex(0x6B4A2B);
   Color dashColor = Color::Hex(0xFFF6DF, 0.9f);
-  float dashWidth = 0.16f;
-  float dashLength = 0.55f;  // world units along the trail
-  float gapLength = 0.45f;
+  float dashWidth = 0.2f;
+  float dashLength = 0.75f;  // world units along the trail
+  float gapLength = 0.6f;
   int subdivisions = 8;  // curve points between two line points
 
   PathTrail();
