@@ -5,8 +5,11 @@
 
 #include <set>
 
+#include "navigation/FaceCamera.h"
+#include "navigation/MapDecorationBuilder.h"
 #include "navigation/MapLayout.h"
 #include "navigation/PathDrawer.h"
+#include "navigation/PathTrail.h"
 #include "navigation/QuizPointsBuilder.h"
 #include "navigation/SelectedDestinyLook.h"
 #include "platform/BoxCollider.h"
@@ -89,6 +92,41 @@ TEST_F(MarkerLooks, TheDestinationRestartsItsEffectsLoopingAndLetsThemRunOutOnHi
   Frames(1);
   EXPECT_GT(look.shown(), 0);
   EXPECT_TRUE(sparkles.isEmitting());
+}
+
+TEST_F(MarkerLooks, DecorationStandsUpOrLiesFlatAtItsSize) {
+  const MapLayout layout = MapLayout::Read("MapCicleInicial", engine.paths().assetsDir);
+  GameObject& parent = GameObject::Create("Decoration");
+  MapDecorationBuilder::Build(layout, parent);
+  ASSERT_EQ(parent.childCount(), layout.decoration.size() + 1);
+  EXPECT_EQ(parent.GetChild(0)->name(), "Ground");
+  for (std::size_t i = 0; i < layout.decoration.size(); ++i) {
+    const DecorationLayout& d = layout.decoration[i];
+    GameObject& o = *parent.GetChild(i + 1);
+    SCOPED_TRACE(o.name() + " " + std::to_string(i));
+    EXPECT_EQ(o.name(), MapLayout::KindName(d.kind));
+    if (d.kind == DecorationKind::River) {
+      EXPECT_EQ(o.GetComponent<PathTrail>()->positionCount(), int(d.points.size()));
+      continue;
+    }
+    EXPECT_EQ(o.transform().position(), d.position);
+    if (MapDecorationBuilder::Stands(d.kind)) {
+      // Its foot on the spot, as tall as its kind times its scale.
+      GameObject* picture = o.Find("Picture");
+      ASSERT_NE(picture, nullptr);
+      EXPECT_NE(picture->GetComponent<FaceCamera>(), nullptr);
+      const SpriteRenderer& r = *picture->GetComponent<SpriteRenderer>();
+      EXPECT_LT(r.sprite.pivot.y, 0.1f);
+      EXPECT_NEAR(r.LocalBounds().height * picture->transform().localScale().y,
+                  MapDecorationBuilder::SizeOf(d.kind) * d.scale, 1e-3);
+    } else if (d.kind != DecorationKind::Bridge) {
+      const SpriteRenderer& r = *o.GetComponent<SpriteRenderer>();
+      EXPECT_NEAR(r.LocalBounds().width * o.transform().localScale().x, d.size.x, 1e-3);
+      EXPECT_NEAR(r.LocalBounds().height * o.transform().localScale().y, d.size.y, 1e-3);
+      EXPECT_NEAR(o.transform().localEulerAngles().z, d.angle, 1e-3);
+    }
+  }
+  EXPECT_TRUE(log.Errors().empty());
 }
 
 }  // namespace
