@@ -7,6 +7,7 @@
 
 #include "navigation/FaceCamera.h"
 #include "navigation/MapDrawOrder.h"
+#include "navigation/MapGround.h"
 #include "navigation/MapPictures.h"
 #include "navigation/PathTrail.h"
 #include "platform/Graphics.h"
@@ -17,7 +18,21 @@ namespace camins {
 
 namespace {
 constexpr Vector2 kFoot{0.5f, 0.06f};  // the pivot of a standing picture
-constexpr float kGroundPixelsPerUnit = 10;
+const Color kMeadow = Color::Hex(0x9FCF7F);
+const Color kMeadowLight = Color::Hex(0xB3DC8F);
+const Color kMeadowDark = Color::Hex(0x8CC06C);
+
+// Patches of the meadow, as fractions of the land: centre and size.
+struct Patch {
+  float x, y, w, h;
+  bool light;
+};
+constexpr Patch kPatches[] = {
+    {0.15f, 0.83f, 0.25f, 0.18f, true},  {0.54f, 0.89f, 0.33f, 0.15f, true},
+    {0.85f, 0.72f, 0.23f, 0.22f, true},  {0.31f, 0.44f, 0.31f, 0.22f, true},
+    {0.73f, 0.30f, 0.35f, 0.26f, true},  {0.14f, 0.14f, 0.20f, 0.16f, true},
+    {0.44f, 0.63f, 0.19f, 0.11f, false}, {0.88f, 0.12f, 0.19f, 0.15f, false},
+    {0.10f, 0.52f, 0.15f, 0.11f, false}, {0.62f, 0.08f, 0.21f, 0.10f, false}};
 
 // Decoded once per map: several entries share a kind.
 class DecorationPictures {
@@ -46,7 +61,7 @@ int OrderOf(DecorationKind kind) {
   switch (kind) {
     case DecorationKind::Hill:
     case DecorationKind::Field:
-      return MapDrawOrder::ground + 1;
+      return MapDrawOrder::ground + 2;
     case DecorationKind::Lake:
     case DecorationKind::River:
       return MapDrawOrder::water;
@@ -70,6 +85,25 @@ void Stretch(GameObject& o, const Sprite& sprite, Vector2 size) {
   const float w = sprite.rect.width / sprite.pixelsPerUnit;
   const float h = sprite.rect.height / sprite.pixelsPerUnit;
   o.transform().SetLocalScale({size.x / w, size.y / h, 1});
+}
+
+// The land as one untextured fill, with soft lighter and darker patches on it.
+void Ground(const MapLayout& layout, GameObject& ground) {
+  const Vector2 size = layout.groundMax - layout.groundMin;
+  auto& land = ground.AddComponent<MapGround>();
+  land.sortingOrder = MapDrawOrder::ground;
+  land.min = layout.groundMin;
+  land.max = layout.groundMax;
+  land.color = kMeadow;
+  const Sprite patch =
+      DecorationPictures::Load("pictures/decoration/meadow-patch.png", {0.5f, 0.5f});
+  for (const Patch& p : kPatches) {
+    GameObject& o = GameObject::Create("Patch", &ground);
+    o.transform().SetPosition(
+        {layout.groundMin.x + p.x * size.x, layout.groundMin.y + p.y * size.y, 0});
+    SpriteOn(o, patch, MapDrawOrder::ground + 1).color = p.light ? kMeadowLight : kMeadowDark;
+    Stretch(o, patch, {p.w * size.x, p.h * size.y});
+  }
 }
 
 void River(GameObject& o, const DecorationLayout& d) {
@@ -127,14 +161,7 @@ bool MapDecorationBuilder::Stands(DecorationKind kind) {
 
 void MapDecorationBuilder::Build(const MapLayout& layout, GameObject& parent) {
   DecorationPictures pictures;
-  GameObject& ground = GameObject::Create("Ground", &parent);
-  const Vector2 size = layout.groundMax - layout.groundMin;
-  const Vector2 centre = (layout.groundMin + layout.groundMax) * 0.5f;
-  ground.transform().SetPosition({centre.x, centre.y, 0});
-  const Sprite meadow = DecorationPictures::Load("pictures/decoration/ground.png", {0.5f, 0.5f},
-                                                 kGroundPixelsPerUnit);
-  SpriteOn(ground, meadow, MapDrawOrder::ground);
-  Stretch(ground, meadow, size);
+  Ground(layout, GameObject::Create("Ground", &parent));
   const Sprite shadow = MapPictures::Picture("marker-shadow.png");
 
   for (const DecorationLayout& d : layout.decoration) {

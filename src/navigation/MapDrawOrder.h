@@ -5,9 +5,9 @@
 namespace camins {
 
 struct MapDrawOrder {
-  static constexpr int ground = 0;
-  static constexpr int water = 2;  // lakes and the river
-  static constexpr int decoration = 4;
+  static constexpr int ground = 0;  // the land; its patches, hills and fields just over it
+  static constexpr int water = 3;   // lakes and the river; bridges just over it
+  static constexpr int decoration = 6;
   static constexpr int paths = 10;
   static constexpr int pathTips = 12;
   static constexpr int markerShadows = 18;

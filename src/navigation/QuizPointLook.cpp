@@ -34,7 +34,7 @@ QuizPointUI& QuizPointLook::Build(GameObject& waypoint, const MapPictures& pictu
   star.transform().SetLocalScale({1.05f, 1.05f, 1});
 
   auto& touch = waypoint.AddComponent<BoxCollider>();
-  touch.size = {kTouchSize, kTouchSize, 1};
+  touch.size = {kTouchWidth, kTouchHeight, 1};
 
   QuizPointUI* marker = waypoint.GetComponent<QuizPointUI>();
   if (!marker) marker = &waypoint.AddComponent<QuizPointUI>();

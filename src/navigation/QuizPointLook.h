@@ -11,9 +11,11 @@ namespace camins {
 
 class QuizPointLook {
  public:
-  // World units: the badge's width, and the side of the square touch area around it.
+  // World units: the badge's width, and the touch area around it on the ground, taller than
+  // wide because the upright badge reaches further up and down the screen than its footprint.
   static constexpr float kBadgeSize = 3.4f;
-  static constexpr float kTouchSize = 3.6f;
+  static constexpr float kTouchWidth = 3.6f;
+  static constexpr float kTouchHeight = 4.4f;
 
   // Gives a waypoint object (a NodeComponent, and the standing-point child "PlayerPosition" when
   // there is one) its marker: the parts below it, the touch area and a QuizPointUI that knows them.

@@ -58,13 +58,14 @@ class QuizPointUI : public Component {
   // May the traveller go from this marker to the not-passed `point`?
   bool HavePath(QuizPointUI& point);
 
-  // ---- Called by the marker itself and the score board.
+  // ---- The steps of the above, each usable on its own.
   void LoadQuiz();
   // The state from the stored score, and the parts that show it.
   void UpdateUI();
   void Recolor();
   bool HaveAsNeigthbor(const QuizPointUI& point) const;
-  // Whether the shortest path to `point` runs through passed markers only.
+  // Whether the shortest path to `point` runs through passed markers only; to a neighbour,
+  // whether this marker is passed.
   bool HavePathB(QuizPointUI& point);
 
   // The world position of the standing point; the marker's own when the scene set none.
