@@ -239,8 +239,8 @@ void HUD_Game::LoadQuestion() {
   // 10–11. Wrong answers drawn at random, at most three.
   for (int n = 0; n < q.numAnswers - 1; ++n) {
     if (wrongAnswers.empty()) {
-      Log::Error(Where(q) + ": " + std::to_string(q.numAnswers) + " answers asked for, only " +
-                 std::to_string(displayAnswers.size()) + " wrong ones to offer");
+      Log::Error(Where(q) + ": too few wrong answers, " + std::to_string(displayAnswers.size()) +
+                 " of " + std::to_string(q.numAnswers - 1) + " offered");
       break;
     }
     int j = Random::Range(0, static_cast<int>(wrongAnswers.size()));
