@@ -44,7 +44,7 @@ Routine HUD_Game::GetImage(std::string url, Image* img) {
     co_return;
   }
   if (request.Failed()) {
-    Log::Info(request.Error());
+    Log::Info("picture " + url + ": " + request.Error());
     co_return;
   }
   TexturePtr texture = Pictures::FromDownload(request.Text(), url);
@@ -72,7 +72,7 @@ Routine HUD_Game::GetSound(std::string url, AudioSource* audio) {
     co_return;
   }
   if (request.Failed()) {
-    Log::Info(request.Error());
+    Log::Info("sound " + url + ": " + request.Error());
     if (questionSound) questionSound->SetActive(false);
     co_return;
   }

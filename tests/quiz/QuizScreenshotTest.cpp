@@ -1,0 +1,155 @@
+// What a pupil sees of the quiz screen, drawn headless by the software renderer: a text question
+// with its picture, a picture-answer question, a perfect result with its confetti, and a text
+// question on a 4:3 tablet. The pictures are saved for a person to look at and checked by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "platform/sdl/SdlAudio.h"
+#include "quiz/QuizFixture.h"
+#include "sdl/HeadlessScreen.h"
+#include "support/HttpTestServer.h"
+
+namespace camins::test {
+namespace {
+
+class QuizScreenshot : public HeadlessScreen {
+ protected:
+  void Load(int width, int height) {
+    Open(width, height);
+    engine->paths().dataDir = dir.Path();
+    engine->random().InitState(7);
+    engine->AddService(audio);
+    QuizScreen::LoadQuizOverMap(gm, map, hud);
+    server.server.set_mount_point("/", Resources::AssetPath("content"));
+    gm->contentBaseUrl = server.Url("/");
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      engine->Frame(1.0f / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  void Play(const Quiz& quiz) {
+    hud->Recolor(quiz.theme);
+    hud->StartQuiz(quiz, 0, 3, "MapTest");
+  }
+  // Saved where the test run keeps its files, and also in CAMINS_SCREENSHOTS when that is set.
+  Picture Shot(const std::string& name) {
+    const char* keep = std::getenv("CAMINS_SCREENSHOTS");
+    std::string file = keep ? std::string(keep) + "/" + name : OutputPath(name);
+    EXPECT_TRUE(renderer->SaveScreenshot(file));
+    std::printf("screenshot: %s\n", file.c_str());
+    return Picture(file);
+  }
+  Rgba At(const Picture& shot, const std::string& object, Vector2 offset = {}) {
+    RectTransform& rt = RectTransform::Of(*FindByName(object));
+    Vector2 c = rt.ScreenCenter() + offset;
+    return shot.At(int(c.x), int(c.y));
+  }
+
+  TempDir dir;
+  ClipAudio audio;
+  HttpTestServer server;
+  GameMaster* gm = nullptr;
+  MapControllerStandIn* map = nullptr;
+  HUD_Game* hud = nullptr;
+};
+
+Quiz Counting() {
+  Questions q = Ask("Quantes pomes hi ha?", {Ans("3", true), Ans("2"), Ans("4"), Ans("5")}, 4, 20);
+  q.image = "cicle-inicial/pictures/comptar-3-pomes.png";
+  Quiz quiz = MakeQuiz({q}, 1, 0);
+  quiz.subjectName = "Mates";
+  return quiz;
+}
+
+TEST_F(QuizScreenshot, ATextQuestionWithItsPicture) {
+  Load(1280, 720);
+  Play(Counting());
+  Frames(70);
+  Picture shot = Shot("quiz-text-question.png");
+  ASSERT_TRUE(shot.ok());
+  const Colors& mates = gm->recolor->subjects[0];
+  EXPECT_TRUE(Close(At(shot, "Header", {-300, 30}), FromColor(mates.darkColor), 8));
+  // An answer's backdrop beside its label, and the label itself in white.
+  EXPECT_TRUE(Close(At(shot, "TextAnswer_0", {-120, 0}), FromColor(hud->normalColor), 8));
+  EXPECT_EQ(hud->timeText->text, "19s");
+  EXPECT_TRUE(hud->questionImage->enabled()) << "the picture arrived";
+}
+
+TEST_F(QuizScreenshot, APictureAnswerQuestion) {
+  Load(1280, 720);
+  Questions q;
+  q.title = "Quin animal fa «miau»?";
+  q.numAnswers = 4;
+  q.answerType = 1;
+  for (const char* a : {"gat", "gos", "conill", "peix"})
+    q.answers.push_back(
+        PicAns(std::string("cicle-inicial/pictures/") + a + ".png", std::string(a) == "gat"));
+  Quiz quiz = MakeQuiz({q}, 1, 1);
+  quiz.subjectName = "Llengua";
+  Play(quiz);
+  Frames(60);
+  Picture shot = Shot("quiz-picture-answers.png");
+  ASSERT_TRUE(shot.ok());
+  for (int p = 0; p < 4; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_TRUE(
+        FindByName("ImgAnswer_" + std::to_string(p))->GetComponentInChildren<Image>()->enabled());
+    // The frame's left edge, half its thickness in.
+    float scale = 720.f / 1080.f;
+    EXPECT_TRUE(Close(At(shot, "ImgAnswer_" + std::to_string(p), {-(125 - 4) * scale, 0}),
+                      FromColor(hud->normalColor), 12));
+  }
+}
+
+TEST_F(QuizScreenshot, APerfectResultWithItsStarAndConfetti) {
+  Load(1280, 720);
+  Quiz quiz = MakeQuiz(Pool(3), 3, 3);
+  quiz.subjectName = "Anglès";
+  Play(quiz);
+  Frames(2);
+  for (int i = 0; i < 3; ++i) {
+    for (int p = 0; p < 4; ++p) {
+      GameObject* o = FindByName("TextAnswer_" + std::to_string(p));
+      if (o && o->GetComponentInChildren<camins::Text>()->text == "R")
+        o->GetComponent<Button>()->Press();
+    }
+    Frames(62);
+  }
+  Frames(20);
+  Picture shot = Shot("quiz-perfect-result.png");
+  ASSERT_TRUE(shot.ok());
+  EXPECT_EQ(hud->scoreText->text, "3/3");
+  // The full star is golden.
+  Rgba star = At(shot, "Fill", {0, 40});
+  EXPECT_GT(star.r, 200);
+  EXPECT_GT(star.g, 150);
+  EXPECT_LT(star.b, 140);
+  EXPECT_FALSE(FindByName("RepeatButton"));
+}
+
+TEST_F(QuizScreenshot, ATextQuestionOnATablet) {
+  Load(1024, 768);
+  Questions q = Ask("Quina paraula comença per la lletra «m»?",
+                    {Ans("mà", true), Ans("pa"), Ans("sol"), Ans("lluna")}, 3, 0);
+  Quiz quiz = MakeQuiz({q}, 1, 1);
+  quiz.subjectName = "Llengua";
+  Play(quiz);
+  Frames(60);
+  Picture shot = Shot("quiz-tablet-text-question.png");
+  ASSERT_TRUE(shot.ok());
+  EXPECT_EQ(hud->timeText->text, "∞");
+  // Every answer lies inside the screen.
+  for (int p = 0; p < 3; ++p) {
+    Rect r = RectTransform::Of(*FindByName("TextAnswer_" + std::to_string(p))).ScreenRect();
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.xMax(), 1024);
+    EXPECT_LE(r.yMax(), 768);
+  }
+}
+
+}  // namespace
+}  // namespace camins::test
