@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/sdl/SdlAudio.h"
+#include "presentation/PreserveAspectUI.h"
 #include "quiz/QuizFixture.h"
 #include "sdl/HeadlessScreen.h"
 #include "support/HttpTestServer.h"
@@ -31,9 +32,16 @@ class QuizScreenshot : public HeadlessScreen {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  void Play(const Quiz& quiz) {
+  void Play(const Quiz& quiz, int module = 0) {
     hud->Recolor(quiz.theme);
-    hud->StartQuiz(quiz, 0, 3, "MapTest");
+    hud->StartQuiz(quiz, module, 3, "MapTest");
+  }
+  // A fresh quiz scene, as every visit of a quiz point loads one.
+  void Reload() {
+    engine->scenes().UnloadSceneAsync("Quiz");
+    Frames(1);
+    engine->scenes().LoadScene("Quiz", LoadSceneMode::Additive);
+    hud = FindWithTag("QuizHud")->GetComponent<HUD_Game>();
   }
   // Saved where the test run keeps its files, and also in CAMINS_SCREENSHOTS when that is set.
   Picture Shot(const std::string& name) {
@@ -148,6 +156,24 @@ TEST_F(QuizScreenshot, ATextQuestionOnATablet) {
     EXPECT_GE(r.x, 0);
     EXPECT_LE(r.xMax(), 1024);
     EXPECT_LE(r.yMax(), 768);
+  }
+}
+
+TEST_F(QuizScreenshot, EveryModuleHasItsBackgroundAndCharacter) {
+  Load(1280, 720);
+  const char* names[] = {"cicle-inicial", "cicle-mitja", "cicle-superior"};
+  for (int m = 0; m < 3; ++m) {
+    SCOPED_TRACE(names[m]);
+    if (m > 0) Reload();
+    Quiz quiz = MakeQuiz(Pool(2), 2, m + 2);
+    quiz.subjectName = m == 0 ? "Medi" : m == 1 ? "Anglès" : "Castellà";
+    Play(quiz, m);
+    Frames(30);
+    Shot(std::string("quiz-module-") + names[m] + ".png");
+    Image* character = hud->characterContainer->gameObject().GetComponentInChildren<Image>();
+    ASSERT_NE(character, nullptr);
+    EXPECT_TRUE(character->sprite) << gm->GetQuizCharacter(m);
+    EXPECT_TRUE(hud->backgroundPanel->img->sprite) << gm->GetQuizBackground(m);
   }
 }
 
