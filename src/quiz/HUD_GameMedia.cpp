@@ -32,8 +32,7 @@ Routine HUD_Game::GetImage(std::string url, Image* img) {
   const std::uint64_t question = shownQuestion_;
   if (target) target->SetEnabled(false);
   if (url.empty()) {
-    Log::Error("Quiz '" + quiz.title + "', question '" + actualQuestion.title +
-               "': a picture without an address");
+    Log::Error(Where(actualQuestion) + ": a picture without an address");
     co_return;
   }
   HttpRequest request = Engine::Current().http().Get(MediaAddress(url));
