@@ -47,16 +47,16 @@ struct QuizPictures {
 
 QuizPictures LoadPictures() {
   QuizPictures p;
-  p.circle = Pictures::Load("pictures/quiz-cercle.png");
-  p.correct = Pictures::Load("pictures/quiz-encert.png");
-  p.fail = Pictures::Load("pictures/quiz-error.png");
-  p.speaker = Pictures::Load("pictures/quiz-altaveu.png");
-  p.clock = Pictures::Load("pictures/quiz-rellotge.png");
-  p.points = Pictures::Load("pictures/quiz-punts.png");
-  p.starEmpty = Pictures::Load("pictures/quiz-estrella-buida.png");
-  p.starFull = Pictures::Load("pictures/quiz-estrella-plena.png");
-  p.glow = Pictures::Load("pictures/quiz-brillantor.png");
-  p.confetti = Pictures::Load("pictures/quiz-confeti.png");
+  p.circle = Pictures::Load("pictures/quiz/cercle.png");
+  p.correct = Pictures::Load("pictures/quiz/encert.png");
+  p.fail = Pictures::Load("pictures/quiz/error.png");
+  p.speaker = Pictures::Load("pictures/quiz/altaveu.png");
+  p.clock = Pictures::Load("pictures/quiz/rellotge.png");
+  p.points = Pictures::Load("pictures/quiz/punts.png");
+  p.starEmpty = Pictures::Load("pictures/quiz/estrella-buida.png");
+  p.starFull = Pictures::Load("pictures/quiz/estrella-plena.png");
+  p.glow = Pictures::Load("pictures/quiz/brillantor.png");
+  p.confetti = Pictures::Load("pictures/quiz/confeti.png");
   return p;
 }
 
