@@ -326,7 +326,7 @@ void BuildConfetti(GameObject& star, const QuizPictures& pics) {
 void BuildResults(GameObject& root, HUD_Game& hud, const QuizPictures& pics) {
   Image& results = Shade(root, "Results");
   GameObject& r = results.gameObject();
-  Image& panel = WidgetFactory::MakePanel(r, "ResultsPanel", {980, 700});
+  Image& panel = WidgetFactory::MakePanel(r, "ResultsPanel", {980, 700}, kWhite);
   panel.rectTransform().SetAnchoredPosition({0, -60});
   GameObject& p = panel.gameObject();
 
@@ -368,7 +368,7 @@ void BuildResults(GameObject& root, HUD_Game& hud, const QuizPictures& pics) {
 void BuildConfirm(GameObject& root, HUD_Game& hud) {
   Image& confirm = Shade(root, "ConfirmBackToMap");
   GameObject& c = confirm.gameObject();
-  Image& panel = WidgetFactory::MakePanel(c, "ConfirmPanel", {940, 460});
+  Image& panel = WidgetFactory::MakePanel(c, "ConfirmPanel", {940, 460}, kWhite);
   GameObject& p = panel.gameObject();
   Text& ask =
       Label(p, "Question", "Vols tornar al mapa?", Style::headingSize + 8, Style::ink, true);

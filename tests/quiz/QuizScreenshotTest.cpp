@@ -85,6 +85,20 @@ TEST_F(QuizScreenshot, ATextQuestionWithItsPicture) {
   EXPECT_TRUE(Close(At(shot, "TextAnswer_0", {-120, 0}), FromColor(hud->normalColor), 8));
   EXPECT_EQ(hud->timeText->text, "19s");
   EXPECT_TRUE(hud->questionImage->enabled()) << "the picture arrived";
+
+  // Eleven seconds on, the time runs out in red; a wrong tap turns its answer red.
+  Frames(60 * 11);
+  std::string wrong;
+  for (int p = 0; p < 4 && wrong.empty(); ++p)
+    if (FindByName("TextAnswer_" + std::to_string(p))
+            ->GetComponentInChildren<camins::Text>()
+            ->text != "3")
+      wrong = "TextAnswer_" + std::to_string(p);
+  FindByName(wrong)->GetComponent<Button>()->Press();
+  Frames(10);
+  Picture judged = Shot("quiz-judged-answer.png");
+  EXPECT_EQ(hud->timeText->text, "8s");
+  EXPECT_TRUE(Close(At(judged, wrong, {-120, 0}), FromColor(hud->wrongColor), 8));
 }
 
 TEST_F(QuizScreenshot, APictureAnswerQuestion) {
@@ -157,6 +171,11 @@ TEST_F(QuizScreenshot, ATextQuestionOnATablet) {
     EXPECT_LE(r.xMax(), 1024);
     EXPECT_LE(r.yMax(), 768);
   }
+
+  FindByName("BackToMapButton")->GetComponent<Button>()->Press();
+  Frames(2);
+  Picture confirm = Shot("quiz-tablet-confirm.png");
+  EXPECT_TRUE(Close(At(confirm, "ConfirmPanel", {0, 20}), FromColor(Color::White()), 4));
 }
 
 TEST_F(QuizScreenshot, EveryModuleHasItsBackgroundAndCharacter) {
