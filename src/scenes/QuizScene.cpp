@@ -371,7 +371,7 @@ void BuildConfirm(GameObject& root, HUD_Game& hud) {
   Image& panel = WidgetFactory::MakePanel(c, "ConfirmPanel", {940, 460}, kWhite);
   GameObject& p = panel.gameObject();
   Text& ask =
-      Label(p, "Question", "Vols tornar al mapa?", Style::headingSize + 8, Style::ink, true);
+      Label(p, "ConfirmText", "Vols tornar al mapa?", Style::headingSize + 8, Style::ink, true);
   ask.gameObject().SetTag("letterColor");
   ask.rectTransform().SetAnchor({0.5f, 1}).SetSizeDelta({860, 100});
   ask.rectTransform().SetAnchoredPosition({0, -90});
@@ -409,7 +409,8 @@ void BuildQuizScene(Scene&) {
   // so that the ground always shows and the sky runs under the header.
   RectTransform& area = WidgetFactory::MakeRect(root, "BackgroundArea", {2340, 1316});
   area.SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({0, 0});
-  Image& background = WidgetFactory::MakeImage(root, "Background", Sprite(), {2340, 1316}, true);
+  Image& background =
+      WidgetFactory::MakeImage(root, "QuizBackground", Sprite(), {2340, 1316}, true);
   background.raycastTarget = false;
   background.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({0, 0});
   PreserveAspectUI& fit = background.gameObject().AddComponent<PreserveAspectUI>();

@@ -37,9 +37,10 @@ class QuizMedia : public QuizScreen {
       res.set_content(body, type);
     });
   }
-  // Frames until the condition holds, at most two seconds of them.
+  // Frames until the condition holds, for at most ten seconds of real time.
   bool FramesUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 120 && !done(); ++i) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       Frames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -186,8 +187,14 @@ TEST_F(QuizMedia, PictureAnswersShowTheirPicturesAndAreJudgedByAddress) {
   }
   EXPECT_FALSE(IsShown("ImgAnswer_3"));
   EXPECT_TRUE(ShownTexts().empty());
+  auto arrived = [&] {
+    int shown = 0;
+    for (int p = 0; p < 3; ++p)
+      shown += Shown("ImgAnswer_" + std::to_string(p))->GetComponentInChildren<Image>()->enabled();
+    return shown == 2 && log.Plain().size() == 1;
+  };
+  ASSERT_TRUE(FramesUntil(arrived));
   Wait(0.7f);
-  ASSERT_TRUE(FramesUntil([&] { return log.Plain().size() == 1; }));
   for (int p = 0; p < 3; ++p) {
     Image* picture = Shown("ImgAnswer_" + std::to_string(p))->GetComponentInChildren<Image>();
     bool missing = hud->displayAnswers[static_cast<std::size_t>(p)].image == "pictures/nowhere.png";

@@ -3,9 +3,11 @@
 // question on a 4:3 tablet. The pictures are saved for a person to look at and checked by pixel.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
+#include "platform/HttpClient.h"
 #include "platform/sdl/SdlAudio.h"
 #include "presentation/PreserveAspectUI.h"
 #include "quiz/QuizFixture.h"
@@ -27,9 +29,14 @@ class QuizScreenshot : public HeadlessScreen {
     gm->contentBaseUrl = server.Url("/");
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine->Frame(1.0f / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < n; ++i) engine->Frame(1.0f / 60);
+  }
+  // Lets the downloads under way finish without moving the game's clock.
+  void AwaitDownloads() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (engine->http().ActiveCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+      engine->http().Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
   void Play(const Quiz& quiz, int module = 0) {
@@ -76,7 +83,9 @@ Quiz Counting() {
 TEST_F(QuizScreenshot, ATextQuestionWithItsPicture) {
   Load(1280, 720);
   Play(Counting());
-  Frames(70);
+  Frames(1);
+  AwaitDownloads();
+  Frames(69);
   Picture shot = Shot("quiz-text-question.png");
   ASSERT_TRUE(shot.ok());
   const Colors& mates = gm->recolor->subjects[0];
@@ -113,7 +122,9 @@ TEST_F(QuizScreenshot, APictureAnswerQuestion) {
   Quiz quiz = MakeQuiz({q}, 1, 1);
   quiz.subjectName = "Llengua";
   Play(quiz);
-  Frames(60);
+  Frames(1);
+  AwaitDownloads();
+  Frames(59);
   Picture shot = Shot("quiz-picture-answers.png");
   ASSERT_TRUE(shot.ok());
   for (int p = 0; p < 4; ++p) {
