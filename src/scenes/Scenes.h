@@ -17,6 +17,8 @@ struct GameConfig {
 
 // The main menu and the game master's object; the first scene the program loads.
 void BuildMainMenuScene(Scene& scene, const GameConfig& config);
+// The quiz screen, loaded additively over a map.
+void BuildQuizScene(Scene& scene);
 
 // Registers "MainMenu", "Quiz" and one map scene per module of the catalogue.
 void RegisterScenes(SceneManager& scenes, const GameConfig& config);
