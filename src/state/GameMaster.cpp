@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Objects.h"
 #include "platform/PosixFileWriter.h"
+#include "presentation/Recolor.h"
 #include "state/ContentJson.h"
 #include "state/ContentSplitter.h"
 #include "state/Settings.h"
@@ -41,7 +42,7 @@ void GameMaster::Awake() {
   }
   Instance() = WeakAs<GameMaster>();
   DontDestroyOnLoad(gameObject());
-  // recolor: the subject colouring on this object, once it exists.
+  recolor = gameObject().GetComponent<camins::Recolor>();
   if (!settings) settings = gameObject().GetComponent<Settings>();
   progressPath = Files::Combine(Files::PersistentDataPath(), kSaveName);
   modulosCount = static_cast<std::int32_t>(allModules.size());
@@ -167,6 +168,14 @@ const std::string& GameMaster::GetQuizCharacter(std::int32_t modulo) const {
 std::int32_t GameMaster::GetSubjectIndex(const std::string& subject) const {
   auto it = std::find(subjectsNames.begin(), subjectsNames.end(), subject);
   return it == subjectsNames.end() ? -1 : static_cast<std::int32_t>(it - subjectsNames.begin());
+}
+
+Color GameMaster::GetColorLetter(const std::string& subject) const {
+  return recolor->GetLeterColor(GetSubjectIndex(subject));
+}
+
+void GameMaster::Recolor(std::int32_t subject) {
+  recolor->SetSubject(subject);
 }
 
 void GameMaster::Serialize(const PlayerData& data) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/FileWriter.h"
 #include "state/ModuloData.h"
@@ -26,7 +27,7 @@ class GameMaster : public Component {
 
   // Set by the scene, in this order.
   std::int32_t modulosCount = 0;
-  Recolor* recolor = nullptr;
+  camins::Recolor* recolor = nullptr;  // qualified: the forwarder below shares the name
   std::vector<ModuloData> allModules;
   Settings* settings = nullptr;
   std::int32_t mQuizPoints = 22;
@@ -66,6 +67,9 @@ class GameMaster : public Component {
   const std::string& GetQuizBackground(std::int32_t modulo) const;
   const std::string& GetQuizCharacter(std::int32_t modulo) const;
   std::int32_t GetSubjectIndex(const std::string& subject) const;
+  // Forwarders into the subject colouring.
+  Color GetColorLetter(const std::string& subject) const;
+  void Recolor(std::int32_t subject);
 
   // Quiz content.
   void LoadJsonData(std::int32_t module);

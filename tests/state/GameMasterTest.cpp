@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Objects.h"
+#include "presentation/Recolor.h"
 #include "state/GameMaster.h"
 #include "state/SaveFile.h"
 #include "state/Settings.h"
@@ -191,6 +192,26 @@ TEST(GameMasterScenes, ReloadingTheMainMenuLeavesOneGameMasterWithTheRunsProgres
   EXPECT_EQ(FindObjectsOfType<GameMaster>(true).size(), 1u);
   EXPECT_EQ(GameMaster::instance(), first);
   EXPECT_EQ(first->GetQuizScore(0, 2), 3);
+}
+
+}  // namespace
+}  // namespace camins
+
+namespace camins {
+namespace {
+
+TEST_F(GameMasterTest, TheColourForwardersGoThroughTheSubjectNames) {
+  GameObject& go = Instantiate(
+      [](GameObject& o) {
+        auto& r = o.AddComponent<Recolor>();
+        for (int i = 0; i < 5; ++i) r.subjects.push_back({{i / 10.f, 0, 0, 1}, {}, {}});
+        auto& gm = o.AddComponent<GameMaster>();
+        gm.subjectsNames = {"Mates", "Llengua", "Medi", "Anglès", "Castellà"};
+      },
+      nullptr, "GameMaster");
+  GameMaster& gm = *go.GetComponent<GameMaster>();
+  ASSERT_NE(gm.recolor, nullptr);
+  EXPECT_EQ(gm.GetColorLetter("Anglès"), Color(0.3f, 0, 0, 1));
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// The three colours of one school subject.
+#pragma once
+
+#include "platform/Color.h"
+
+namespace camins {
+
+struct Colors {
+  Color letterColor;  // single elements: markers, score board, access panel
+  Color darkColor;    // backdrops tagged "darkColor", texts tagged "letterColor"
+  Color screenColor;  // backdrops tagged "ScreenColor"
+};
+
+}  // namespace camins

@@ -1,0 +1,11 @@
+#include "presentation/OpenURL.h"
+
+#include "platform/Engine.h"
+
+namespace camins {
+
+void OpenURL::OpenWebsite(const std::string& url) {
+  Engine::Current().application().OpenURL(url);
+}
+
+}  // namespace camins
