@@ -48,11 +48,11 @@ class MapController : public Component {
   WeakRef<MapDragger> dragger;  // scene
   bool initMapFlag = false;
   WeakRef<PlayerController> player;
-  Prefab halfCompleteMessage;  // scene: every quiz point passed
-  Prefab CompleteMessage;      // scene: every quiz point perfect
+  Prefab halfCompleteMessage;            // scene: every quiz point passed
+  Prefab CompleteMessage;                // scene: every quiz point perfect
   WeakRef<GameObject> parentQuizPoints;  // scene
   std::array<WeakRef<QuizPointUI>, kQuizPoints> arrayQuizPointsUI;
-  WeakRef<QuizPointUI> firstPoint;  // scene
+  WeakRef<QuizPointUI> firstPoint;              // scene
   WeakRef<SubjectScoreManager> subjectManager;  // scene
   WeakRef<Animator> animInfoPanel;
   bool halfMessageFlag = false;
@@ -106,6 +106,8 @@ class MapController : public Component {
   // Moves the menu button under another panel, keeping its place on the screen.
   void MoveMenuButton(GameObject* under);
   void SetMenuButtonAction(void (MapController::*action)());
+  // The menu button's action while the settings are open.
+  void CloseSettings() { OpenSetings(false); }
   // The map's content cannot be had: the loading panel says so and offers the way back.
   void ShowContentMissing();
   QuizPointUI* MarkerAt(std::int32_t id) const;
