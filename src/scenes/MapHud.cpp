@@ -152,11 +152,9 @@ GameObject& MapMenu(GameObject& canvas, MapController& controller) {
   title.bold = true;
   title.rectTransform().Stretch(20, 0, 20, 30);
   WeakRef<MapController> c = controller.WeakAs<MapController>();
-  Button& settings =
-      LabelledButton(card.gameObject(), "OpenSettingsButton", "Configuració", "icon-settings",
-                     Style::secondary);
-  settings.rectTransform().SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition(
-      {0, -120});
+  Button& settings = LabelledButton(card.gameObject(), "OpenSettingsButton", "Configuració",
+                                    "icon-settings", Style::secondary);
+  settings.rectTransform().SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, -120});
   settings.onClick.AddListener([c] {
     if (c) c->OpenSetings(true);
   });
@@ -233,8 +231,8 @@ void Message(GameObject& root, const std::string& title, const std::string& body
   Confetti(card.gameObject(), Style::accent, 3);
   Confetti(card.gameObject(), Style::primary, 5);
   Confetti(card.gameObject(), Color::Hex(0xE63946), 7);
-  Image& img = WidgetFactory::MakeImage(card.gameObject(), "Picture", Picture(picture),
-                                        {220, 220}, true);
+  Image& img =
+      WidgetFactory::MakeImage(card.gameObject(), "Picture", Picture(picture), {220, 220}, true);
   img.raycastTarget = false;
   img.rectTransform().SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, -40});
   Text& head = WidgetFactory::MakeText(card.gameObject(), "Title", title, Style::titleSize,
@@ -245,10 +243,10 @@ void Message(GameObject& root, const std::string& title, const std::string& body
                                        Style::inkSoft, TextAnchor::UpperCenter);
   text.rectTransform().Stretch(80, 160, 80, 370);
   WeakRef<CompleteMessage> m = message.WeakAs<CompleteMessage>();
-  Button& close = WidgetFactory::MakeButton(card.gameObject(), "CompleteMessageClose", closeLabel,
-                                            [m] {
-                                              if (m) m->Close();
-                                            });
+  Button& close =
+      WidgetFactory::MakeButton(card.gameObject(), "CompleteMessageClose", closeLabel, [m] {
+        if (m) m->Close();
+      });
   close.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({0, 44});
 }
 
@@ -290,8 +288,8 @@ Prefab HalfCompleteMessageTemplate() {
 Prefab AllCompleteMessageTemplate() {
   return [](GameObject& root) {
     Message(root, "Fantàstic!",
-            "Totes les proves són perfectes.\nHas aconseguit totes les estrelles del mapa!",
-            "star", "Visca!");
+            "Totes les proves són perfectes.\nHas aconseguit totes les estrelles del mapa!", "star",
+            "Visca!");
   };
 }
 

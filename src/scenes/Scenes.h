@@ -15,6 +15,11 @@ struct GameConfig {
   std::string contentUrl = "http://127.0.0.1:8765/";
 };
 
+// A module's map scene; the scene's name picks its layout, assets/maps/<name>.json.
+void BuildMapScene(Scene& scene);
+// One map scene per module of the catalogue, by the module's scene name.
+void RegisterMapScenes(SceneManager& scenes, const GameConfig& config);
+
 // Registers "MainMenu", "Quiz" and one map scene per module of the catalogue.
 void RegisterScenes(SceneManager& scenes, const GameConfig& config);
 

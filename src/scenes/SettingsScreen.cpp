@@ -34,11 +34,10 @@ SettingsPanel& BuildSettingsScreen(GameObject& parent, std::function<void()> clo
                                             "Tornar a veure els tutorials", {}, Style::secondary,
                                             {700, Style::buttonHeight});
   reset.rectTransform().SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, -560});
-  Button& closeButton = WidgetFactory::MakeButton(
-      card.gameObject(), "SettingsCloseButton", "Tancar", std::move(close), Style::primary,
-      {420, Style::buttonHeight});
-  closeButton.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition(
-      {0, 40});
+  Button& closeButton =
+      WidgetFactory::MakeButton(card.gameObject(), "SettingsCloseButton", "Tancar",
+                                std::move(close), Style::primary, {420, Style::buttonHeight});
+  closeButton.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({0, 40});
 
   SettingsPanel& panel = root.gameObject().AddComponent<SettingsPanel>();
   panel.timeLimit = timeLimit.WeakAs<Toggle>();
