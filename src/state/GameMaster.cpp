@@ -205,6 +205,14 @@ bool GameMaster::ReadSaveFile() {
       stored.haveProgress->resize(modules, false);
       stored.nCorrectAnswers->resize(static_cast<std::size_t>(modules) * points, 0);
     }
+    // Every look-up indexes these by module, so a file without a row per module is not used.
+    const auto rows = static_cast<std::size_t>(modules);
+    if (!stored.playerPoint || stored.playerPoint->size() != rows || !stored.haveProgress ||
+        stored.haveProgress->size() != rows) {
+      throw ArgumentError(
+          "The record does not hold a position and a progress flag for each of the " +
+          std::to_string(modules) + " modules.");
+    }
     dataOfFile.set(stored, modules, points);
   });
   // Rows the catalogue no longer has stay in a copy of the file.
@@ -217,6 +225,15 @@ void GameMaster::KeepAside(const std::string& suffix) {
   std::string target = progressPath + suffix;
   for (int n = 1; Files::Exists(target); ++n)
     target = progressPath + suffix + "." + std::to_string(n);
+  if (suffix == ".unreadable") {
+    // Moved, not copied: a move needs no free space, so a full disk cannot cost the only copy.
+    if (Files::Rename(progressPath, target)) {
+      Log::Info("data.sav kept as " + target);
+    } else {
+      Log::Error("Cannot keep data.sav aside as " + target);
+    }
+    return;
+  }
   auto bytes = Files::ReadAll(progressPath);
   if (!bytes) return;
   try {
@@ -226,7 +243,6 @@ void GameMaster::KeepAside(const std::string& suffix) {
   } catch (const std::exception& e) {
     Log::Error(std::string("Cannot keep data.sav aside: ") + e.what());
   }
-  if (suffix == ".unreadable") Files::Delete(progressPath);
 }
 
 std::string GameMaster::ContentAddress(std::int32_t module) const {
