@@ -19,6 +19,8 @@ struct GameConfig {
 void BuildMapScene(Scene& scene);
 // One map scene per module of the catalogue, by the module's scene name.
 void RegisterMapScenes(SceneManager& scenes, const GameConfig& config);
+// The quiz screen, loaded additively over a map.
+void BuildQuizScene(Scene& scene);
 
 // Registers "MainMenu", "Quiz" and one map scene per module of the catalogue.
 void RegisterScenes(SceneManager& scenes, const GameConfig& config);
