@@ -14,7 +14,7 @@ void CompleteMessage::Awake() {
     own->transform().SetPosition(main->transform().position());
     main->AddToStack(*own);
   }
-  if (PlayerController* traveller = FindObjectOfType<PlayerController>()) {
+  if (PlayerController* traveller = FindObjectOfType<PlayerController>(true)) {
     playerParent = traveller->gameObject().Weak();
     traveller->gameObject().SetActive(false);
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "navigation/MapModule.h"
 #include "navigation/PlayerController.h"
 #include "navigation/QuizPointUI.h"
 #include "platform/Animator.h"
@@ -27,7 +28,7 @@ class MapDragger;
 class Scene;
 class SubjectScoreManager;
 
-class MapController : public Component {
+class MapController : public Component, public MapModule {
  public:
   static constexpr int kQuizPoints = 22;
 
@@ -62,12 +63,13 @@ class MapController : public Component {
   WeakRef<Text> loadingText;
   WeakRef<GameObject> loadingBackButton;
 
-  MapController() = default;
+  MapController();
 
   // Before the dragger, which takes its drag anchor in the frame this step switches it on.
   int ExecutionOrder() const override { return -100; }
   void Start() override;
   void Update() override;
+  std::int32_t MapModuloIndex() const override { return moduloIndex; }
 
   // ---- Map start and the normal map screen.
   void InitMap();
