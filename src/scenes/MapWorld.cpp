@@ -69,24 +69,26 @@ GameObject& Child(GameObject& parent, const std::string& name, Vector3 local = {
 // 16 world units of surround on every side, at 16 pixels a unit.
 void PaintGround(GameObject& decoration, const MapLayout& layout, const MapTheme& theme,
                  PictureShelf& shelf) {
-  GameObject* ground = decoration.Find("Ground");
-  SpriteRenderer* r = ground ? ground->GetComponent<SpriteRenderer>() : nullptr;
-  if (!r) return;
   const Sprite& s = shelf.Get("pictures/map/grounds/" + theme.ground + ".png", {0.5f, 0.5f}, 16);
   if (!s) return;
-  r->sprite = s;
+  if (GameObject* meadow = decoration.Find("Ground")) meadow->SetActive(false);
+  GameObject& ground = GameObject::Create("IllustratedGround", &decoration);
+  Vector2 centre = (layout.groundMin + layout.groundMax) * 0.5f;
+  ground.transform().SetPosition({centre.x, centre.y, 0});
+  Picture(ground, s, MapDrawOrder::ground);
   Vector2 pictured{s.rect.width / 16 - 32, s.rect.height / 16 - 32};
   Vector2 wanted = layout.groundMax - layout.groundMin;
   if (pictured.x > 0 && pictured.y > 0)
-    ground->transform().SetLocalScale({wanted.x / pictured.x, wanted.y / pictured.y, 1});
+    ground.transform().SetLocalScale({wanted.x / pictured.x, wanted.y / pictured.y, 1});
 }
 
 // The bubble above the traveller: a world overlay below its object, so that the traveller's
 // messages reach it, with the play button in the subject's colour.
 void Bubble(GameObject& player, PictureShelf& shelf) {
-  constexpr float kUnit = 0.02f;  // world units per layout unit
+  // World units per layout unit: at the default zoom the bubble reads like the screen's widgets.
+  constexpr float kUnit = 0.026f;
   Canvas& canvas = WidgetFactory::MakeWorldCanvas("AccesPanel", &player, {480, 330}, kUnit);
-  canvas.gameObject().transform().SetLocalPosition({0, 3.3f + 330 * kUnit / 2, -0.3f});
+  canvas.gameObject().transform().SetLocalPosition({0, 4.4f + 330 * kUnit / 2, -0.3f});
   GameObject& root = canvas.gameObject();
   RectTransform& bubble = WidgetFactory::MakeRect(root, "Bafarada", {480, 330});
   Image& panel = WidgetFactory::MakePanel(bubble.gameObject(), "Panel", {460, 250}, Style::panel);
@@ -123,12 +125,12 @@ PlayerController& Traveller(PictureShelf& shelf, const MapPictures& pictures,
   player.SetTag("Player");
   Animator& anim = player.AddComponent<Animator>();
   GameObject& figure = Child(player, "Figure");
-  Picture(figure, shelf.Get("pictures/map/traveller.png", kFeet, 95), MapDrawOrder::traveller);
+  Picture(figure, shelf.Get("pictures/map/traveller.png", kFeet, 70), MapDrawOrder::traveller);
   MovingBob& bob = figure.AddComponent<MovingBob>();
   bob.anim = anim.WeakAs<Animator>();
   BoxCollider& body = player.AddComponent<BoxCollider>();
-  body.center = {0, 1.4f, 0};
-  body.size = {1.6f, 2.8f, 2};
+  body.center = {0, 2, 0};
+  body.size = {2.2f, 4, 2};
   camTarget = &Child(player, "CamTarget");
   Bubble(player, shelf);
   SelectedDestiny& destiny = SelectedDestinyLook::Build(Child(player, "SelectedDestiny"), pictures);
@@ -137,6 +139,8 @@ PlayerController& Traveller(PictureShelf& shelf, const MapPictures& pictures,
   traveller.actor = figure.Weak();
   traveller.anim = anim.WeakAs<Animator>();
   traveller.destinyMark = destiny.WeakAs<SelectedDestiny>();
+  // Beside the marker's badge rather than in front of it, so that the badge stays readable.
+  traveller.positionOffset = {2.1f, 0.9f, 0};
   traveller.minSpeed = 2;
   traveller.maxSpeed = 18;
   return traveller;

@@ -35,7 +35,7 @@ struct MapWorld {
 };
 
 // Follow and intro views, in world units from the map's plane.
-constexpr float kFollowDistance = 75;
+constexpr float kFollowDistance = 95;
 
 MapWorld BuildMapWorld(const MapLayout& layout, const MapTheme& theme);
 

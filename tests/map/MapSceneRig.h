@@ -61,6 +61,17 @@ inline Quizes MakeContent(const std::vector<int>& themes, int numQuestions = 2) 
   return content;
 }
 
+// Plays nothing, but turns MPEG bytes into clips, so that the quiz screen's sounds exist.
+class MpegClips : public NullAudio {
+ public:
+  std::shared_ptr<AudioClip> Decode(const std::vector<std::uint8_t>& bytes,
+                                    const std::string& name) override {
+    bool mpeg = bytes.size() > 3 && ((bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') ||
+                                     (bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0));
+    return mpeg ? std::make_shared<AudioClip>(name, 0.5f) : NullAudio::Decode(bytes, name);
+  }
+};
+
 class MapSceneRig : public ::testing::Test {
  protected:
   static constexpr float kStep = 1 / 60.f;
@@ -191,7 +202,7 @@ class MapSceneRig : public ::testing::Test {
   Input input;
   UiInput uiInput;
   Physics physics;
-  NullAudio audio;
+  MpegClips audio;
   Engine engine;
   LogCapture log;
   GameMaster* master = nullptr;
