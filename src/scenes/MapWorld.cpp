@@ -86,7 +86,7 @@ void PaintGround(GameObject& decoration, const MapLayout& layout, const MapTheme
 // messages reach it, with the play button in the subject's colour.
 void Bubble(GameObject& player, PictureShelf& shelf) {
   // World units per layout unit: at the default zoom the bubble reads like the screen's widgets.
-  constexpr float kUnit = 0.026f;
+  constexpr float kUnit = 0.022f;
   Canvas& canvas = WidgetFactory::MakeWorldCanvas("AccesPanel", &player, {480, 330}, kUnit);
   canvas.gameObject().transform().SetLocalPosition({0, 4.4f + 330 * kUnit / 2, -0.3f});
   GameObject& root = canvas.gameObject();

@@ -36,7 +36,8 @@ TEST_F(MapControllerTest, TheTravellerStartsOnTheSavedPositionOrOnTheFirstPoint)
     Open();
     EXPECT_EQ(traveller->currentPoint.Get(), &Marker(c.standsOn));
     EXPECT_EQ(master->GetPlayerPosition(0), c.recorded);
-    EXPECT_EQ(traveller->Position(), Marker(c.standsOn).PlayerPosition());
+    EXPECT_EQ(traveller->Position(),
+              Marker(c.standsOn).PlayerPosition() + traveller->positionOffset);
     EXPECT_EQ(!log.Errors().empty(), c.error);
     // Standing on a point not yet passed, the bubble offers its quiz.
     GameObject* bubble = FindByName("Bafarada");
@@ -48,7 +49,7 @@ TEST_F(MapControllerTest, TheTravellerStartsOnTheSavedPositionOrOnTheFirstPoint)
 TEST_F(MapControllerTest, TapsThatTheTravelRuleRefusesAreLoggedAndChangeNothing) {
   MakeGameMaster();
   Score(0, 1);  // the first point passed, so its neighbours are open
-  Score(5, 2);  // a perfect point further on
+  Score(3, 2);  // a perfect point further on
   Open();
   ASSERT_EQ(Marker(0).state, 1);
 
@@ -68,12 +69,12 @@ TEST_F(MapControllerTest, TapsThatTheTravelRuleRefusesAreLoggedAndChangeNothing)
   WalkToTheEnd();
   EXPECT_EQ(traveller->currentPoint.Get(), &Marker(1));
 
-  Tap(Marker(5));  // passed points are open wherever they lie
+  Tap(Marker(3));  // passed points are open wherever they lie
   EXPECT_EQ(Refusals(), 3);
-  EXPECT_EQ(traveller->targetPoint.Get(), &Marker(5));
-  EXPECT_EQ(master->GetPlayerPosition(0), 5);
+  EXPECT_EQ(traveller->targetPoint.Get(), &Marker(3));
+  EXPECT_EQ(master->GetPlayerPosition(0), 3);
   WalkToTheEnd();
-  EXPECT_EQ(traveller->currentPoint.Get(), &Marker(5));
+  EXPECT_EQ(traveller->currentPoint.Get(), &Marker(3));
 }
 
 TEST_F(MapControllerTest, NothingIsTakenBeforeTheIntroHasHandedOver) {
