@@ -43,7 +43,7 @@ Button& IconButton(GameObject& parent, const std::string& name, const std::strin
 // A wide button with an icon at its left and its label after it.
 Button& LabelledButton(GameObject& parent, const std::string& name, const std::string& label,
                        const std::string& icon, Color color) {
-  Button& b = WidgetFactory::MakeButton(parent, name, label, {}, color, {520, 120});
+  Button& b = WidgetFactory::MakeButton(parent, name, label, {}, color, {600, 120});
   Image& img = WidgetFactory::MakeImage(b.gameObject(), "Icon", Picture(icon), {76, 76}, true);
   img.raycastTarget = false;
   img.rectTransform().SetAnchor({0, 0.5f}).SetPivot({0, 0.5f}).SetAnchoredPosition({30, 0});
@@ -145,7 +145,7 @@ GameObject& MapMenu(GameObject& canvas, MapController& controller) {
   root.Stretch();
   Image& shade = root.gameObject().AddComponent<Image>();
   shade.color = Color::Hex(0x000000, 0.3f);
-  Image& card = WidgetFactory::MakePanel(root.gameObject(), "Card", {600, 420}, Style::panel);
+  Image& card = WidgetFactory::MakePanel(root.gameObject(), "Card", {660, 420}, Color::White());
   card.rectTransform().SetAnchor({1, 1}).SetPivot({1, 1}).SetAnchoredPosition({-28, -160});
   Text& title = WidgetFactory::MakeText(card.gameObject(), "Title", "Menú", Style::headingSize,
                                         Style::ink, TextAnchor::UpperCenter);

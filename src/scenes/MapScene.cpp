@@ -48,6 +48,8 @@ void BuildMapScene(Scene& scene) {
   dragger.draggSensivility = world.followDistance / 15;
   dragger.zoomSensivility = 0.25f;
   dragger.camOffset = {0, 1.5f, 0};
+  // From this far away a field of view of 40 degrees already shows the whole map.
+  dragger.MaxZoom = 40;
 
   controller.CamTarget = world.camTarget->Weak();
   controller.mapPanel = hud.mapPanel->Weak();

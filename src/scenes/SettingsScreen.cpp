@@ -14,7 +14,7 @@ SettingsPanel& BuildSettingsScreen(GameObject& parent, std::function<void()> clo
   Image& shade = root.gameObject().AddComponent<Image>();
   shade.color = Style::shade;
 
-  Image& card = WidgetFactory::MakePanel(root.gameObject(), "Card", {1060, 820}, Style::panel);
+  Image& card = WidgetFactory::MakePanel(root.gameObject(), "Card", {1060, 840}, Color::White());
   Text& title = WidgetFactory::MakeText(card.gameObject(), "Title", "Configuració",
                                         Style::headingSize, Style::ink, TextAnchor::UpperCenter);
   title.bold = true;
@@ -32,8 +32,8 @@ SettingsPanel& BuildSettingsScreen(GameObject& parent, std::function<void()> clo
 
   Button& reset = WidgetFactory::MakeButton(card.gameObject(), "ResetTutorialButton",
                                             "Tornar a veure els tutorials", {}, Style::secondary,
-                                            {700, Style::buttonHeight});
-  reset.rectTransform().SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, -560});
+                                            {860, Style::buttonHeight});
+  reset.rectTransform().SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, -545});
   Button& closeButton =
       WidgetFactory::MakeButton(card.gameObject(), "SettingsCloseButton", "Tancar",
                                 std::move(close), Style::primary, {420, Style::buttonHeight});

@@ -1,7 +1,7 @@
 // The three map scenes drawn headless by the software renderer, as a pupil sees them, with the
 // sample content from a server on 127.0.0.1: the intro view of the whole map, the default zoom on
 // the traveller with its bubble, and the map after the first quiz point is passed, with its new
-// paths grown, the quiz screen over the map, and a completion message.
+// paths grown, the quiz screen over the map, a completion message, the map menu and the settings.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -183,6 +183,23 @@ TEST_P(MapScreenshot, IntroDefaultZoomAndAfterAPass) {
   Frame();
   EXPECT_TRUE(controller->player->gameObject().activeSelf());
   EXPECT_EQ(FindByName("CompleteMessageClose"), nullptr);
+
+  // The map menu, and the settings over it.
+  auto tapNamed = [&](const char* name) {
+    GameObject* o = FindByName(name);
+    ASSERT_NE(o, nullptr) << name;
+    Tap(RectTransform::Of(*o).ScreenCenter());
+    for (int i = 0; i < 20; ++i) Frame();
+  };
+  tapNamed("MenuButton");
+  Shot("menu");
+  tapNamed("OpenSettingsButton");
+  Picture settings(Shot("settings"));
+  ASSERT_TRUE(settings.ok());
+  EXPECT_NE(FindByName("SettingsCloseButton"), nullptr);
+  tapNamed("MenuButton");
+  tapNamed("MenuButton");
+  EXPECT_EQ(FindByName("OpenSettingsButton"), nullptr);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
