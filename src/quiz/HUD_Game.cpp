@@ -58,8 +58,10 @@ void SetInteractable(GameObject* control, bool on) {
 
 void HUD_Game::Awake() {
   gameMaster = GameMaster::instance();
-  if (parentFrameQuestion)
+  if (parentFrameQuestion) {
+    parentFrameQuestion->Sync();
     initialPosParentFrameQuestion = parentFrameQuestion->transform().localPosition();
+  }
 }
 
 Settings* HUD_Game::settings() const {

@@ -32,8 +32,7 @@ Routine HUD_Game::GetImage(std::string url, Image* img) {
   const std::uint64_t question = shownQuestion_;
   if (target) target->SetEnabled(false);
   if (url.empty()) {
-    Log::Error("Quiz '" + quiz.title + "', question '" + actualQuestion.title +
-               "': a picture without an address");
+    Log::Error(Where(actualQuestion) + ": a picture without an address");
     co_return;
   }
   HttpRequest request = Engine::Current().http().Get(MediaAddress(url));
@@ -44,7 +43,7 @@ Routine HUD_Game::GetImage(std::string url, Image* img) {
     co_return;
   }
   if (request.Failed()) {
-    Log::Info(request.Error());
+    Log::Info("picture " + url + ": " + request.Error());
     co_return;
   }
   TexturePtr texture = Pictures::FromDownload(request.Text(), url);
@@ -72,7 +71,7 @@ Routine HUD_Game::GetSound(std::string url, AudioSource* audio) {
     co_return;
   }
   if (request.Failed()) {
-    Log::Info(request.Error());
+    Log::Info("sound " + url + ": " + request.Error());
     if (questionSound) questionSound->SetActive(false);
     co_return;
   }

@@ -47,16 +47,16 @@ struct QuizPictures {
 
 QuizPictures LoadPictures() {
   QuizPictures p;
-  p.circle = Pictures::Load("pictures/quiz-cercle.png");
-  p.correct = Pictures::Load("pictures/quiz-encert.png");
-  p.fail = Pictures::Load("pictures/quiz-error.png");
-  p.speaker = Pictures::Load("pictures/quiz-altaveu.png");
-  p.clock = Pictures::Load("pictures/quiz-rellotge.png");
-  p.points = Pictures::Load("pictures/quiz-punts.png");
-  p.starEmpty = Pictures::Load("pictures/quiz-estrella-buida.png");
-  p.starFull = Pictures::Load("pictures/quiz-estrella-plena.png");
-  p.glow = Pictures::Load("pictures/quiz-brillantor.png");
-  p.confetti = Pictures::Load("pictures/quiz-confeti.png");
+  p.circle = Pictures::Load("pictures/quiz/cercle.png");
+  p.correct = Pictures::Load("pictures/quiz/encert.png");
+  p.fail = Pictures::Load("pictures/quiz/error.png");
+  p.speaker = Pictures::Load("pictures/quiz/altaveu.png");
+  p.clock = Pictures::Load("pictures/quiz/rellotge.png");
+  p.points = Pictures::Load("pictures/quiz/punts.png");
+  p.starEmpty = Pictures::Load("pictures/quiz/estrella-buida.png");
+  p.starFull = Pictures::Load("pictures/quiz/estrella-plena.png");
+  p.glow = Pictures::Load("pictures/quiz/brillantor.png");
+  p.confetti = Pictures::Load("pictures/quiz/confeti.png");
   return p;
 }
 
@@ -93,12 +93,6 @@ Image& Picture(GameObject& parent, const std::string& name, const Sprite& sprite
   Image& img = WidgetFactory::MakeImage(parent, name, sprite, size, true);
   img.raycastTarget = false;
   return img;
-}
-
-RectTransform& Stretched(GameObject& parent, const std::string& name) {
-  RectTransform& rt = WidgetFactory::MakeRect(parent, name);
-  rt.Stretch();
-  return rt;
 }
 
 // A full-screen dimmer that also keeps touches from the screen below.
@@ -193,7 +187,8 @@ void BuildHeader(GameObject& root, HUD_Game& hud, const QuizPictures& pics) {
 void BuildStrip(GameObject& root, HUD_Game& hud, const QuizPictures& pics) {
   Image& band = WidgetFactory::MakePanel(root, "QuestionStrip", {1240, 150}, kWhiteGlass);
   band.raycastTarget = false;
-  band.rectTransform().SetAnchor({0.5f, 1}).SetAnchoredPosition({0, -216});
+  // Centred over the question card, which keeps to the right.
+  band.rectTransform().SetAnchor({1, 1}).SetAnchoredPosition({-36 - 780, -216});
   band.gameObject().AddComponent<RectMask>();
   // The home point, where the current question's frame stands.
   RectTransform& frames = WidgetFactory::MakeRect(band.gameObject(), "Frames", {0, 0});
@@ -214,7 +209,7 @@ GameObject& TextAnswer(GameObject& grid, HUD_Game& hud, int p) {
 
 // A picture answer: its picture first, then the frame that takes the backdrop colour.
 GameObject& PictureAnswer(GameObject& row, HUD_Game& hud, int p) {
-  RectTransform& rt = WidgetFactory::MakeRect(row, "ImgAnswer_" + std::to_string(p), {240, 240});
+  RectTransform& rt = WidgetFactory::MakeRect(row, "ImgAnswer_" + std::to_string(p), {250, 250});
   GameObject& control = rt.gameObject();
   Image& picture = WidgetFactory::MakeImage(control, "Picture", Sprite(), {0, 0}, true);
   picture.rectTransform().Stretch(18, 18, 18, 18);
@@ -230,10 +225,12 @@ GameObject& PictureAnswer(GameObject& row, HUD_Game& hud, int p) {
 }
 
 void BuildQuestion(GameObject& root, HUD_Game& hud, const QuizPictures& pics) {
-  // The card stretches with the screen's height; its contents keep to its top and middle.
+  // The card keeps to the right, leaving the lower left to the character, and stretches with the
+  // screen's height; its contents keep to its top and middle.
   Image& card = WidgetFactory::MakePanel(root, "Question", {1560, 0});
-  card.rectTransform().SetAnchors({0.5f, 0}, {0.5f, 1}).SetPivot({0.5f, 0.5f});
-  card.rectTransform().SetSizeDelta({1560, -324}).SetAnchoredPosition({60, -150});
+  // Its pivot is its centre: the layout's local x positions count from the middle of the card.
+  card.rectTransform().SetAnchors({1, 0}, {1, 1}).SetPivot({0.5f, 0.5f});
+  card.rectTransform().SetSizeDelta({1560, -324}).SetAnchoredPosition({-36 - 780, -150});
   GameObject& q = card.gameObject();
 
   Text& text = Label(q, "QuestionText", "", 56, Style::ink, true);
@@ -245,21 +242,21 @@ void BuildQuestion(GameObject& root, HUD_Game& hud, const QuizPictures& pics) {
   imgText.rectTransform().SetAnchoredPosition({225, -110});
   imgText.SetEnabled(false);
 
-  Image& holder = WidgetFactory::MakePanel(q, "QuestionImage", {420, 420}, Style::background);
+  Image& holder = WidgetFactory::MakePanel(q, "QuestionImage", {400, 400}, Style::background);
   holder.raycastTarget = false;
-  holder.rectTransform().SetAnchoredPosition({-530, -40});
+  holder.rectTransform().SetAnchoredPosition({-510, -30});
   Image& picture = WidgetFactory::MakeImage(holder.gameObject(), "Picture", Sprite(), {0, 0}, true);
   picture.raycastTarget = false;
   picture.rectTransform().Stretch(16, 16, 16, 16);
   holder.gameObject().SetActive(false);
 
   RectTransform& answers = WidgetFactory::MakeRect(q, "Answers", {1000, 460});
-  answers.SetAnchoredPosition({0, -90});
+  answers.SetAnchoredPosition({0, -70});
   GridLayoutGroup& grid =
       WidgetFactory::MakeGrid(answers.gameObject(), "TextAnswers", {0, 0}, {470, 128}, 2, {36, 28});
   grid.rectTransform().Stretch();
   RowLayoutGroup& row = WidgetFactory::MakeRow(answers.gameObject(), "PictureAnswers", {0, 0}, 24);
-  row.rectTransform().Stretch(0, 60, 0, 0);
+  row.rectTransform().Stretch(0, 140, 0, 0);
   for (int p = 0; p < 4; ++p) {
     hud.textAnswersObj.push_back(&TextAnswer(grid.gameObject(), hud, p));
     hud.imgAnswersObj.push_back(&PictureAnswer(row.gameObject(), hud, p));
@@ -329,7 +326,7 @@ void BuildConfetti(GameObject& star, const QuizPictures& pics) {
 void BuildResults(GameObject& root, HUD_Game& hud, const QuizPictures& pics) {
   Image& results = Shade(root, "Results");
   GameObject& r = results.gameObject();
-  Image& panel = WidgetFactory::MakePanel(r, "ResultsPanel", {980, 700});
+  Image& panel = WidgetFactory::MakePanel(r, "ResultsPanel", {980, 700}, kWhite);
   panel.rectTransform().SetAnchoredPosition({0, -60});
   GameObject& p = panel.gameObject();
 
@@ -371,10 +368,10 @@ void BuildResults(GameObject& root, HUD_Game& hud, const QuizPictures& pics) {
 void BuildConfirm(GameObject& root, HUD_Game& hud) {
   Image& confirm = Shade(root, "ConfirmBackToMap");
   GameObject& c = confirm.gameObject();
-  Image& panel = WidgetFactory::MakePanel(c, "ConfirmPanel", {940, 460});
+  Image& panel = WidgetFactory::MakePanel(c, "ConfirmPanel", {940, 460}, kWhite);
   GameObject& p = panel.gameObject();
   Text& ask =
-      Label(p, "Question", "Vols tornar al mapa?", Style::headingSize + 8, Style::ink, true);
+      Label(p, "ConfirmText", "Vols tornar al mapa?", Style::headingSize + 8, Style::ink, true);
   ask.gameObject().SetTag("letterColor");
   ask.rectTransform().SetAnchor({0.5f, 1}).SetSizeDelta({860, 100});
   ask.rectTransform().SetAnchoredPosition({0, -90});
@@ -408,10 +405,14 @@ void BuildQuizScene(Scene&) {
   screen.color = Style::background;
   screen.gameObject().SetTag("ScreenColor");
   screen.rectTransform().Stretch();
-  RectTransform& area = Stretched(root, "BackgroundArea");
-  Image& background = WidgetFactory::MakeImage(root, "Background", Sprite(), {0, 0}, true);
+  // A 16:9 area standing on the bottom edge, large enough to cover every screen from 4:3 to 19.5:9,
+  // so that the ground always shows and the sky runs under the header.
+  RectTransform& area = WidgetFactory::MakeRect(root, "BackgroundArea", {2340, 1316});
+  area.SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({0, 0});
+  Image& background =
+      WidgetFactory::MakeImage(root, "QuizBackground", Sprite(), {2340, 1316}, true);
   background.raycastTarget = false;
-  background.rectTransform().Stretch().SetPivot({0.5f, 0});
+  background.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({0, 0});
   PreserveAspectUI& fit = background.gameObject().AddComponent<PreserveAspectUI>();
   fit.canvas = &area;
   hud.backgroundPanel = &fit;

@@ -103,28 +103,37 @@ class QuizScreen : public ::testing::Test {
     engine.random().InitState(1234);
     engine.AddService(audio);
     engine.AddService(graphics);
+    LoadQuizOverMap(gm, map, hud);
+  }
+
+ public:
+  // The game master, the stand-in map and the quiz scene over it, as the game has them when a
+  // quiz point is played.
+  static void LoadQuizOverMap(GameMaster*& gm, MapControllerStandIn*& map, HUD_Game*& hud) {
     Instantiate(
         [](GameObject& o) {
           o.AddComponent<Settings>();
           o.AddComponent<Recolor>().LoadShippedTable();
-          GameMaster& gm = o.AddComponent<GameMaster>();
-          gm.allModules = Catalogue::Load(Resources::AssetPath("catalogue.json"));
-          gm.defaultJsonDataPath = "defaultQuizes";
+          GameMaster& master = o.AddComponent<GameMaster>();
+          master.allModules = Catalogue::Load(Resources::AssetPath("catalogue.json"));
+          master.defaultJsonDataPath = "defaultQuizes";
         },
         nullptr, "GameMaster");
     gm = GameMaster::instance();
-    engine.scenes().Register("MapTest", [](Scene&) {
+    SceneManager& scenes = Engine::Current().scenes();
+    scenes.Register("MapTest", [](Scene&) {
       GameObject& o = GameObject::Create("MapController");
       o.SetTag("MapController");
       o.AddComponent<MapControllerStandIn>();
     });
-    engine.scenes().Register("Quiz", [](Scene& s) { BuildQuizScene(s); });
-    engine.scenes().LoadScene("MapTest");
-    engine.scenes().LoadScene("Quiz", LoadSceneMode::Additive);
+    scenes.Register("Quiz", [](Scene& s) { BuildQuizScene(s); });
+    scenes.LoadScene("MapTest");
+    scenes.LoadScene("Quiz", LoadSceneMode::Additive);
     map = FindWithTag("MapController")->GetComponent<MapControllerStandIn>();
     hud = FindWithTag("QuizHud")->GetComponent<HUD_Game>();
   }
 
+ protected:
   // As the map controller does it, right after the load.
   void Start(const Quiz& quiz) {
     hud->Recolor(quiz.theme);
