@@ -2,16 +2,11 @@
 // mode, the reset behind its confirmation, and the routine that hands the screen to a map.
 #include "menu/HUD_MainMenu.h"
 
+#include "map/BafaradaController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "state/GameMaster.h"
-
-// TEMPORARY until the map's bubble placement lands on main.
-#if __has_include("map/BafaradaController.h")
-#include "map/BafaradaController.h"
-#define CAMINS_HAS_BAFARADA 1
-#endif
 
 namespace camins {
 
@@ -144,11 +139,9 @@ void HUD_MainMenu::ToggleDaleteMode() {
 }
 
 void HUD_MainMenu::OpenConfirmResetModuleProgressPanel(ModuloUI& moduloUI) {
-#ifdef CAMINS_HAS_BAFARADA
   RectTransform* mark = moduloUI.center.Get();
   if (BafaradaController* bubble = resetModuleBafarada.Get(); bubble && mark)
     bubble->UpdatePosition(WorldPosition(*mark), *mark, moduloUI.resetButtonRect.Get());
-#endif
   ChangePanel(PanelName::ConfirmResetModule);
   Button* confirm = confirmResetProgress_Button.Get();
   if (!confirm) return;

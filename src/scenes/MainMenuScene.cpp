@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "map/BafaradaController.h"
 #include "menu/HUD_MainMenu.h"
 #include "menu/HelpPanel.h"
 #include "menu/ModuloUI.h"
@@ -15,15 +16,10 @@
 #include "presentation/OpenURL.h"
 #include "presentation/Recolor.h"
 #include "scenes/Scenes.h"
+#include "scenes/SettingsScreen.h"
 #include "state/Catalogue.h"
 #include "state/GameMaster.h"
 #include "state/Settings.h"
-
-// TEMPORARY until the settings screen's component lands on main.
-#if __has_include("state/SettingsPanel.h")
-#include "state/SettingsPanel.h"
-#define CAMINS_HAS_SETTINGS_PANEL 1
-#endif
 
 namespace camins {
 
@@ -48,12 +44,6 @@ const char kHelpReset[] =
     "Si esborres el progrés, aquest mòdul torna a començar de zero: es perden els punts, les "
     "estrelles i els camins oberts. Els altres mòduls no canvien.";
 const char kHelpReturn[] = "D'acord";
-const char kSettingsTitle[] = "Configuració";
-const char kTimeLimit[] = "Temps per respondre";
-const char kSound[] = "Sons en respondre";
-const char kRepeatSound[] = "Botó per tornar a escoltar";
-const char kResetTutorials[] = "Tornar a veure les ajudes";
-const char kClose[] = "Tanca";
 const char kLoading[] = "Carregant el mapa…";
 
 // Pictures, under assets/.
@@ -336,45 +326,51 @@ void BuildResetConfirmPanel(GameObject& canvas, HUD_MainMenu& menu) {
   Image& shade = Shade(panel.gameObject(), "CancelResetArea", kSoftShade);
   Button& outside = shade.gameObject().AddComponent<Button>();
 
-  // The bubble hangs from its pivot, which is put on the card's progress mark.
+  // The bubble stands on its pivot, which is put on the card's progress mark; its point looks
+  // down at the mark.
   RectTransform& pivot = WidgetFactory::MakeRect(panel.gameObject(), "BubblePivot", {0, 0});
   pivot.SetAnchor({0, 0});
   Image& arrow = Picture(pivot.gameObject(), "Arrow", kBubblePoint, {72, 36});
-  arrow.rectTransform().SetPivot({0.5f, 1}).SetAnchoredPosition({0, -30});
+  arrow.transform().SetLocalEulerAngles({0, 0, 180});
+  arrow.rectTransform().SetAnchoredPosition({0, 52});
   Image& bubble =
-      WidgetFactory::MakePanel(pivot.gameObject(), "Bubble", {820, 270}, Color::White());
-  bubble.rectTransform().SetPivot({0.5f, 1}).SetAnchoredPosition({0, -64});
+      WidgetFactory::MakePanel(pivot.gameObject(), "Bubble", {960, 280}, Color::White());
+  bubble.rectTransform().SetPivot({0.5f, 0}).SetAnchoredPosition({0, 68});
 
-  Text& question = WidgetFactory::MakeText(bubble.gameObject(), "Question", kConfirmQuestion,
-                                           Style::bodySize, Style::ink);
+  Text& question =
+      WidgetFactory::MakeText(bubble.gameObject(), "Question", kConfirmQuestion, 38, Style::ink);
   question.bold = true;
-  question.rectTransform().SetAnchors({0, 1}, {1, 1}).SetPivot({0.5f, 1}).SetSizeDelta({-60, 60});
-  question.rectTransform().SetAnchoredPosition({0, -28});
+  question.rectTransform().SetAnchors({0, 1}, {1, 1}).SetPivot({0.5f, 1}).SetSizeDelta({-48, 56});
+  question.rectTransform().SetAnchoredPosition({0, -30});
   Text& detail = WidgetFactory::MakeText(bubble.gameObject(), "Detail", kConfirmDetail,
                                          Style::smallSize, Style::inkSoft);
-  detail.rectTransform().SetAnchors({0, 1}, {1, 1}).SetPivot({0.5f, 1}).SetSizeDelta({-60, 44});
+  detail.rectTransform().SetAnchors({0, 1}, {1, 1}).SetPivot({0.5f, 1}).SetSizeDelta({-48, 44});
   detail.rectTransform().SetAnchoredPosition({0, -92});
 
   Button& yes = WidgetFactory::MakeButton(bubble.gameObject(), "ConfirmResetButton", kConfirmYes,
-                                          {}, Style::danger, {320, 100});
-  yes.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({-150, 30});
+                                          {}, Style::danger, {340, 104});
+  yes.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({-170, 32});
   Button& no = WidgetFactory::MakeButton(bubble.gameObject(), "CancelResetButton", kConfirmNo, {},
-                                         Style::secondary, {200, 100});
-  no.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({140, 30});
+                                         Style::secondary, {220, 104});
+  no.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({130, 32});
   Button& help = WidgetFactory::MakeButton(bubble.gameObject(), "HelpButton", "?", {},
-                                           Style::accent, {100, 100});
-  help.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({320, 30});
+                                           Style::accent, {104, 104});
+  help.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({340, 32});
   help.gameObject().GetComponentInChildren<Text>()->fontSize = 56;
 
-  // The help bubble opens above the confirmation, from the middle of its top edge.
+  // The help bubble opens over the confirmation, standing on the middle of its lower edge.
   RectTransform& helpAt = WidgetFactory::MakeRect(bubble.gameObject(), "HelpPivot", {0, 0});
-  helpAt.SetAnchor({0.5f, 1});
+  helpAt.SetAnchor({0.5f, 0});
   menu.pivotHelpResetModule = helpAt.WeakAs<RectTransform>();
   menu.confirmResetProgress_Button = yes.WeakAs<Button>();
 
-  // TODO(map): the bubble's placement (BafaradaController) goes on this panel once it is on
-  // main: canvas = the overlay's root, scroll = the row's content, pivot, bubble and arrow.
-  (void)arrow;
+  BafaradaController& placement = panel.gameObject().AddComponent<BafaradaController>();
+  placement.canvas = RectTransform::Of(canvas).WeakAs<RectTransform>();
+  placement.scroll = menu.scrollContainer;
+  placement.pivot = pivot.WeakAs<RectTransform>();
+  placement.bafarada = bubble.rectTransform().WeakAs<RectTransform>();
+  placement.arrow = arrow.rectTransform().WeakAs<RectTransform>();
+  menu.resetModuleBafarada = placement.WeakAs<BafaradaController>();
 
   HUD_MainMenu* m = &menu;
   outside.onClick.AddListener([m] { m->ChangePanel(HUD_MainMenu::PanelName::SelectModule); });
@@ -387,21 +383,18 @@ void BuildHelpPanel(GameObject& canvas, HUD_MainMenu& menu) {
   HelpPanel& help = root.gameObject().AddComponent<HelpPanel>();
   RectTransform& pivot = WidgetFactory::MakeRect(root.gameObject(), "Pivot", {0, 0});
   pivot.SetAnchor({0, 0});
-  // The body grows upwards from the pivot; its point looks down at the confirmation.
+  // The body grows upwards from the pivot, over the confirmation it explains.
   Image& body =
       WidgetFactory::MakePanel(pivot.gameObject(), "Bafarada", {600, 300}, Color::Hex(0xFFF4E0));
-  body.rectTransform().SetPivot({0.5f, 0}).SetAnchoredPosition({0, 40});
-  Image& point = Picture(pivot.gameObject(), "Arrow", kBubblePoint, {72, 36}, Color::Hex(0xFFF4E0));
-  point.transform().SetLocalEulerAngles({0, 0, 180});
-  point.rectTransform().SetAnchoredPosition({0, 24});
+  body.rectTransform().SetPivot({0.5f, 0}).SetAnchoredPosition({0, 0});
   // The text is laid out at twice its drawn size and shown at half, for a sharp bubble.
-  Text& text =
-      WidgetFactory::MakeText(body.gameObject(), "Text", "", Style::bodySize * 2, Style::ink);
+  Text& text = WidgetFactory::MakeText(body.gameObject(), "Text", "", Style::bodySize * 2,
+                                       Style::ink, TextAnchor::UpperCenter);
   text.raycastTarget = false;
   text.rectTransform()
       .SetAnchors({0.5f, 1}, {0.5f, 1})
       .SetPivot({0.5f, 1})
-      .SetSizeDelta({1300, 600});
+      .SetSizeDelta({1760, 600});
   text.rectTransform().SetAnchoredPosition({0, -36});
   text.transform().SetLocalScale({0.5f, 0.5f, 1});
   Button& back = WidgetFactory::MakeButton(body.gameObject(), "HelpReturnButton", kHelpReturn, {},
@@ -412,54 +405,17 @@ void BuildHelpPanel(GameObject& canvas, HUD_MainMenu& menu) {
   help.text = text.WeakAs<Text>();
   help.pivot = pivot.WeakAs<RectTransform>();
   help.bafarada = body.rectTransform().WeakAs<RectTransform>();
-  help.margin = {80, 36 + 96 + 32 + 28};
+  help.margin = {100, 36 + 28 + 96 + 32};  // above the text, below it, the button, below that
   menu.helpPanel = help.WeakAs<HelpPanel>();
   menu.stringHelpResetModule = kHelpReset;
   root.gameObject().SetActive(false);
 }
 
-// The settings screen: the three switches and the tutorials button over the menu.
+// The settings screen that the map shows too; closing it goes back to the menu's panel.
 void BuildSettingsPanel(GameObject& canvas, HUD_MainMenu& menu) {
-  RectTransform& panel = FullScreen(canvas, "Settings_Panel");
-  menu.Settings_Panel = panel.gameObject().Weak();
-  Shade(panel.gameObject(), "Shade", kSoftShade);
-  Image& body = RaisedPanel(panel.gameObject(), "Window", {960, 800});
-  Text& title = WidgetFactory::MakeText(body.gameObject(), "Title", kSettingsTitle,
-                                        Style::headingSize, Style::ink, TextAnchor::UpperCenter);
-  title.bold = true;
-  title.rectTransform().Stretch(40, 0, 40, 44);
-
-  RowLayoutGroup& column =
-      WidgetFactory::MakeRow(body.gameObject(), "Options", {760, 480}, Style::spacing, true);
-  column.childAlignment = TextAnchor::UpperCenter;
-  column.rectTransform().SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, -140});
-  auto option = [&](const std::string& name, const char* label) -> Toggle& {
-    Toggle& t = WidgetFactory::MakeToggle(column.gameObject(), name, label, true);
-    t.rectTransform().SetSizeDelta({760, Style::smallButtonSize});
-    return t;
-  };
-  Toggle& timeLimit = option("TimeLimitToggle", kTimeLimit);
-  Toggle& sound = option("SoundToggle", kSound);
-  Toggle& repeat = option("RepeatSoundToggle", kRepeatSound);
-  Button& tutorials = WidgetFactory::MakeButton(column.gameObject(), "ResetTutorialButton",
-                                                kResetTutorials, {}, Style::secondary, {680, 100});
-  tutorials.gameObject().GetComponentInChildren<Text>()->fontSize = 38;
-
-  Button& close = WidgetFactory::MakeButton(body.gameObject(), "SettingsCloseButton", kClose, {},
-                                            Style::primary, {300, 100});
-  close.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({0, 40});
-
-#ifdef CAMINS_HAS_SETTINGS_PANEL
-  SettingsPanel& screen = panel.gameObject().AddComponent<SettingsPanel>();
-  screen.timeLimit = timeLimit.WeakAs<Toggle>();
-  screen.soundOn = sound.WeakAs<Toggle>();
-  screen.repeatSound = repeat.WeakAs<Toggle>();
-  screen.resetTutorial = tutorials.WeakAs<Button>();
-#else
-  (void)timeLimit, (void)sound, (void)repeat;
-#endif
   HUD_MainMenu* m = &menu;
-  close.onClick.AddListener([m] { m->ChangePanel(m->nPanel); });
+  SettingsPanel& screen = BuildSettingsScreen(canvas, [m] { m->ChangePanel(m->nPanel); });
+  menu.Settings_Panel = screen.gameObject().Weak();
 }
 
 void BuildLoadingPanel(GameObject& canvas, HUD_MainMenu& menu) {

@@ -8,6 +8,7 @@ void RegisterScenes(SceneManager& scenes, const GameConfig& config) {
   // scenes.Register("Quiz", [](Scene& s) { BuildQuizScene(s); });
   scenes.Register("MainMenu", [config](Scene& s) { BuildMainMenuScene(s, config); });
   scenes.Register("Quiz", [](Scene& s) { BuildQuizScene(s); });
+  RegisterMapScenes(scenes, config);
 }
 
 }  // namespace camins

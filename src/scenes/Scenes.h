@@ -17,6 +17,10 @@ struct GameConfig {
 
 // The main menu and the game master's object; the first scene the program loads.
 void BuildMainMenuScene(Scene& scene, const GameConfig& config);
+// A module's map scene; the scene's name picks its layout, assets/maps/<name>.json.
+void BuildMapScene(Scene& scene);
+// One map scene per module of the catalogue, by the module's scene name.
+void RegisterMapScenes(SceneManager& scenes, const GameConfig& config);
 // The quiz screen, loaded additively over a map.
 void BuildQuizScene(Scene& scene);
 

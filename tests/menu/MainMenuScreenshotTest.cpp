@@ -67,6 +67,7 @@ TEST_P(MainMenuScreens, StartRowDeleteModeConfirmationHelpAndSettings) {
 
   // Back from a map with progress in the middle module: its card shows the mark and its bin.
   GameMaster::instance()->SetPointScore(1, 0, 3);
+  GameMaster::instance()->SetPointScore(2, 0, 3);
   ASSERT_TRUE(engine->scenes().LoadScene("MainMenu"));
   Frames(2);
   Press("StartButton");
@@ -89,9 +90,27 @@ TEST_P(MainMenuScreens, StartRowDeleteModeConfirmationHelpAndSettings) {
   Press("HelpReturnButton");
   Press("SettingsButton");
   Frames(2);
-  Picture settings(Shot("settings"));
-  EXPECT_TRUE(
-      Close(At(settings, "SettingsCloseButton", 0.05f, 0.5f), FromColor(Style::primary), 10));
+  {
+    Picture settings(Shot("settings"));
+    EXPECT_TRUE(
+        Close(At(settings, "SettingsCloseButton", 0.05f, 0.5f), FromColor(Style::primary), 10));
+  }
+
+  // The last card's bin: the row scrolls its middle into view, the bubble stays on the screen and
+  // its point is over the card's mark.
+  Press("SettingsCloseButton");
+  Press("DeleteModeButton");
+  Frames(1);
+  Press("ResetButton_2");
+  Frames(2);
+  Shot("confirm-last");
+  Rect bubble = RectTransform::Of(Named("Bubble")).ScreenRect();
+  EXPECT_GE(bubble.x, 0);
+  EXPECT_LE(bubble.x + bubble.width, GetParam().width);
+  Vector2 point = RectTransform::Of(Named("Arrow")).ScreenCenter();
+  Rect markRect = FindObjectOfType<HUD_MainMenu>()->modulosUIList[2]->center->ScreenRect();
+  EXPECT_NEAR(point.x, markRect.x + markRect.width / 2, 1);
+  EXPECT_LE(markRect.x + markRect.width / 2, GetParam().width);
 }
 
 INSTANTIATE_TEST_SUITE_P(WideAndTablet, MainMenuScreens,

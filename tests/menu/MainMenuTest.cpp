@@ -181,7 +181,7 @@ TEST_F(MainMenuTest, ConfirmResetsOnlyTheCardWhoseResetWasPressedLast) {
 
   Tap("ResetButton_0");
   EXPECT_TRUE(Shown(menu->ResetConfirm_Panel));
-  Tap("CancelResetArea");  // a tap beside the bubble says no
+  Tap("CancelResetButton");
   Tap("ResetButton_1");
   ASSERT_TRUE(Shown(menu->ResetConfirm_Panel));
   LogCapture log;
