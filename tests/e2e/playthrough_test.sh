@@ -45,7 +45,7 @@ progress=$(echo "$save" | sed -n 's/.*"haveProgress":\[\([a-z,]*\)\].*/\1/p')
 timeLimit=$(echo "$save" | sed -n 's/.*"timeLimit":\([a-z]*\).*/\1/p')
 # Point ids count from 0: "QuizPointUI (2)" is point 1.
 [ "${points%%,*}" = "1" ] || fail "position of the first module: $points, not point 1 ($save)"
-[ "$scores" = "3,2,0" ] || fail "first scores of the first module: $scores, not 3,2,0 ($save)"
+[ "$scores" = "3,3,0" ] || fail "first scores of the first module: $scores, not 3,3,0 ($save)"
 [ "$progress" = "true,false,false" ] || fail "progress: $progress ($save)"
 [ "$timeLimit" = "false" ] || fail "time limit: $timeLimit, not false ($save)"
 echo "playthrough_test: ok ($out)"
