@@ -1,6 +1,7 @@
 #!/bin/sh
 # Plays a whole session through the real program against a content server on 127.0.0.1 that hands
-# out test quizzes whose right answers say "Correcte", then reads the save file back.
+# out test quizzes whose right answers say "Correcte", reads the save file back, then starts the
+# module again from the main menu's delete mode.
 # Usage: playthrough_test.sh CAMINS CAMINS_TOOL SCRIPT_DIR FIXTURES_DIR OUT_DIR
 set -eu
 camins=$1
@@ -48,4 +49,15 @@ timeLimit=$(echo "$save" | sed -n 's/.*"timeLimit":\([a-z]*\).*/\1/p')
 [ "$scores" = "3,3,0" ] || fail "first scores of the first module: $scores, not 3,3,0 ($save)"
 [ "$progress" = "true,false,false" ] || fail "progress: $progress ($save)"
 [ "$timeLimit" = "false" ] || fail "time limit: $timeLimit, not false ($save)"
+
+# Then the module is started again from delete mode: its scores and place go, the settings stay.
+(cd "$out" && "$camins" --headless --size 1280x720 --fixed-dt 0.0166667 --seed 11 \
+  --data-dir "$out/data" --content-url "http://127.0.0.1:$port/" \
+  --script "$scripts/playthrough-reset.camins") >"$out/reset.log" 2>&1 ||
+  { cat "$out/reset.log"; fail "the reset script failed"; }
+save=$("$tool" save show "$out/data/data.sav") || fail "no readable save file after the reset"
+echo "$save" | grep -q '"playerPoint":\[0,-1,-1\],"nCorrectAnswers":\[0\(,0\)*\],' ||
+  fail "the reset left progress: $save"
+echo "$save" | grep -q '"haveProgress":\[false,false,false\],"timeLimit":false,' ||
+  fail "after the reset: $save"
 echo "playthrough_test: ok ($out)"
