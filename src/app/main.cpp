@@ -8,19 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "app/FramePacer.h"
+#include "app/FrameLoop.h"
 #include "app/Options.h"
 #include "platform/Engine.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "scenes/Scenes.h"
 #include "platform/Physics.h"
 #include "platform/UiRaycaster.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlOpenUrl.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "scenes/Scenes.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserStorage.h"
+#endif
 
 using namespace camins;
 
@@ -28,12 +31,6 @@ namespace {
 
 // The game starts on the main menu, which brings the game master.
 const char kFirstScene[] = "MainMenu";
-
-// Frames longer than this (a debugger stop, a suspended laptop) count as this long.
-constexpr float kMaxFrameTime = 0.1f;
-// A headless run has no display to keep time with: it steps the game by this much per frame.
-constexpr float kHeadlessStep = 1.0f / 60;
-constexpr double kMaxFramesPerSecond = 60;
 
 }  // namespace
 
@@ -66,6 +63,9 @@ int main(int argc, char** argv) {
   engine.AddService(physics);
   engine.AddService(audio);
   if (!window.headless()) engine.application().SetUrlOpener(sdl::SdlOpenUrl);
+#ifdef __EMSCRIPTEN__
+  engine.application().OnDataSaved(FlushBrowserStorage);
+#endif
   // Drawing takes part in every frame from here on, after the tweens; the widgets it draws
   // answer the input's question whether a finger is over one of them.
   renderer = std::make_unique<sdl::SdlRenderer>(window.renderer(), engine.paths().assetsDir);
@@ -79,22 +79,7 @@ int main(int argc, char** argv) {
   RegisterScenes(engine.scenes(), config);
   if (engine.scenes().IsRegistered(kFirstScene)) engine.scenes().LoadScene(kFirstScene);
 
-  app::FramePacer pacer(kMaxFramesPerSecond);
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  for (long frame = 0; options->frames < 0 || frame < options->frames; ++frame) {
-    if (!window.PumpEvents(engine.application(), input)) break;
-    Uint64 now = SDL_GetPerformanceCounter();
-    float real = static_cast<float>((now - last) / ticksPerSecond);
-    last = now;
-    float dt = options->fixedDt > 0 ? options->fixedDt
-               : window.headless()  ? kHeadlessStep
-                                    : std::min(real, kMaxFrameTime);
-    engine.Frame(dt);
-    window.Present();
-    if (engine.application().quitRequested()) break;
-    if (!window.headless()) pacer.Wait();
-  }
-  engine.application().NotifyQuitting();
+  app::FrameLoop loop(window, input, engine, *options);
+  loop.Run();
   return 0;
 }

@@ -127,6 +127,7 @@ void GameMaster::ResetProgress() {
   progressPath = Files::Combine(Files::PersistentDataPath(), kSaveName);
   if (Files::Exists(progressPath)) {
     Files::Delete(progressPath);
+    Engine::Current().application().NotifyDataSaved();
     Log::Info("Proresso borrado");
   } else {
     Log::Info("No hay progresso que borrar");
@@ -179,7 +180,7 @@ void GameMaster::Recolor(std::int32_t subject) {
 }
 
 void GameMaster::Serialize(const PlayerData& data) {
-  saveFile_->Serialize(progressPath, data);
+  if (saveFile_->Serialize(progressPath, data)) Engine::Current().application().NotifyDataSaved();
 }
 
 void GameMaster::DeserealizeDATA() {
@@ -227,6 +228,7 @@ void GameMaster::KeepAside(const std::string& suffix) {
     Log::Error(std::string("Cannot keep data.sav aside: ") + e.what());
   }
   if (suffix == ".unreadable") Files::Delete(progressPath);
+  Engine::Current().application().NotifyDataSaved();
 }
 
 std::string GameMaster::ContentAddress(std::int32_t module) const {
