@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -23,29 +24,71 @@ constexpr float kMaxFrameTime = 0.1f;
 // A headless run has no display to keep time with: it steps the game by this much per frame.
 constexpr float kHeadlessStep = 1.0f / 60;
 constexpr double kMaxFramesPerSecond = 60;
+// An idle window still looks round this often, for anything that waits without telling.
+constexpr double kIdleCheckSeconds = 1.0;
 }  // namespace
 
-FrameLoop::FrameLoop(sdl::SdlWindow& window, Input& input, Engine& engine, const Options& options)
+FrameLoop::FrameLoop(sdl::SdlWindow& window, Input& input, Engine& engine, const Options& options,
+                     FrameStats& stats)
     : window_(window),
       input_(input),
       engine_(engine),
       options_(options),
+      stats_(stats),
       pacer_(kMaxFramesPerSecond),
       last_(SDL_GetPerformanceCounter()) {}
 
+double FrameLoop::Seconds(std::uint64_t ticks) const {
+  return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool FrameLoop::Sleep() {
+  double wake = engine_.SecondsToNextWake();
+  double limit = wake < 0 ? kIdleCheckSeconds : std::min(wake, kIdleCheckSeconds);
+  std::uint64_t now = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+  if (!sleptFrom_) sleptFrom_ = now;
+  SDL_PumpEvents();
+  if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && Seconds(now - sleptFrom_) < limit)
+    return false;
+  double slept = Seconds(now - sleptFrom_);
+  sleptFrom_ = 0;
+#else
+  window_.WaitForEvent(static_cast<int>(limit * 1000));
+  double slept = Seconds(SDL_GetPerformanceCounter() - now);
+#endif
+  // Game time goes on through the sleep, so that timed waits come due when they should; nothing
+  // else can tell, since nothing moved. The first frame after it gets an ordinary frame time, not
+  // the time slept, so that no tween or speed ramp jumps.
+  FrameClock& clock = engine_.clock();
+  clock.time += slept * clock.timeScale;
+  clock.unscaledTime += slept;
+  last_ = SDL_GetPerformanceCounter() -
+          static_cast<std::uint64_t>(static_cast<double>(SDL_GetPerformanceFrequency()) /
+                                     kMaxFramesPerSecond);
+  return true;
+}
+
 bool FrameLoop::Step() {
   if (options_.frames >= 0 && frame_ >= options_.frames) return false;
+  // A window with nothing that can change sleeps until an event or the next timed wake-up.
+  if (!window_.headless() && frame_ > 0 && !engine_.NeedsFrame() && !Sleep()) return true;
   ++frame_;
   if (!window_.PumpEvents(engine_.application(), input_)) return false;
   std::uint64_t now = SDL_GetPerformanceCounter();
-  float real = static_cast<float>(static_cast<double>(now - last_) /
-                                  static_cast<double>(SDL_GetPerformanceFrequency()));
+  auto real = static_cast<float>(Seconds(now - last_));
   last_ = now;
   float dt = options_.fixedDt > 0 ? options_.fixedDt
              : window_.headless() ? kHeadlessStep
                                   : std::min(real, kMaxFrameTime);
+  auto frameStart = FrameStats::Clock::now();
   engine_.Frame(dt);
+  auto presentStart = FrameStats::Clock::now();
   window_.Present();
+  auto frameEnd = FrameStats::Clock::now();
+  double total = std::chrono::duration<double>(presentStart - frameStart).count();
+  double present = std::chrono::duration<double>(frameEnd - presentStart).count();
+  stats_.AddFrame(total - engine_.lastDrawSeconds(), engine_.lastDrawSeconds() + present);
   return !engine_.application().quitRequested();
 }
 

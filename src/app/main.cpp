@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/FrameLoop.h"
+#include "app/FrameStats.h"
 #include "app/Options.h"
 #include "platform/Engine.h"
 #include "platform/Graphics.h"
@@ -20,10 +21,10 @@
 #include "platform/sdl/SdlOpenUrl.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
-#include "scenes/Scenes.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/BrowserStorage.h"
 #endif
+#include "scenes/Scenes.h"
 
 using namespace camins;
 
@@ -35,6 +36,7 @@ const char kFirstScene[] = "MainMenu";
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::FrameStats stats(app::FrameStats::Clock::now());
   std::string error;
   auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
@@ -79,7 +81,8 @@ int main(int argc, char** argv) {
   RegisterScenes(engine.scenes(), config);
   if (engine.scenes().IsRegistered(kFirstScene)) engine.scenes().LoadScene(kFirstScene);
 
-  app::FrameLoop loop(window, input, engine, *options);
+  app::FrameLoop loop(window, input, engine, *options, stats);
   loop.Run();
+  if (options->stats) std::printf("%s\n", stats.Summary().c_str());
   return 0;
 }

@@ -28,6 +28,8 @@ class Audio : public FrameService {
   Voice Play(const AudioClip& clip, float volume);
   void Stop(Voice voice);
   bool IsPlaying(Voice voice) const;
+  // A playing sound keeps the clock going, so that "is playing" ends on time.
+  bool Busy() const override { return !voices_.empty(); }
   void SetVolume(Voice voice, float volume);
 
   // Takes the frame's time and forgets the voices that have ended.

@@ -32,6 +32,9 @@ class Component {
 
   // Components of a type with a lower order update first in every frame (default 0).
   virtual int ExecutionOrder() const { return 0; }
+  // True while the component changes what is on screen by itself (particles, a shaking label):
+  // the frame loop then keeps drawing.
+  virtual bool Animating() const { return false; }
 
   // Life cycle.
   virtual void Awake() {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/Component.h"
@@ -75,7 +76,10 @@ void Engine::Frame(float deltaTime) {
   RunUpdates();
   scheduler_.ResumeFrameWaits(clock_.frameCount, clock_.time);
   tweens_.Update(clock_.deltaTime);
+  auto drawStart = std::chrono::steady_clock::now();
   for (FrameService* s : services) Guarded([&] { s->Draw(*this); });
+  lastDrawSeconds_ =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
   scheduler_.ResumeEndOfFrame(clock_.frameCount);
   RunDestroys();
 }
@@ -94,7 +98,18 @@ bool Engine::NeedsFrame() const {
       tweens_.ActiveCount() > 0 || scenes_.HasPending() || !pendingStart_.empty() ||
       !destroyQueue_.empty())
     return true;
-  return std::any_of(services_.begin(), services_.end(), [](FrameService* s) { return s->Busy(); });
+  if (std::any_of(services_.begin(), services_.end(), [](FrameService* s) { return s->Busy(); }))
+    return true;
+  return std::any_of(updating_.begin(), updating_.end(), [](Component* c) {
+    return !c->destroyed_ && c->isActiveAndEnabled() && c->Animating();
+  });
+}
+
+double Engine::SecondsToNextWake() const {
+  double due = scheduler_.NextTimedWake();
+  if (due < 0) return -1;
+  double gameSeconds = std::max(0.0, due - clock_.time);
+  return clock_.timeScale > 0 ? gameSeconds / clock_.timeScale : -1;
 }
 
 void Engine::Register(Component& c) {

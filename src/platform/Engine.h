@@ -66,6 +66,10 @@ class Engine {
   void Frame(float deltaTime);
   // True when something will change on the next frame without outside input.
   bool NeedsFrame() const;
+  // Seconds of real time until a timed wait or delayed call is due; negative when none is.
+  double SecondsToNextWake() const;
+  // How long the last frame spent drawing (the services' drawing step).
+  double lastDrawSeconds() const { return lastDrawSeconds_; }
 
   // Objects and components.
   void Destroy(GameObject& object);
@@ -102,6 +106,7 @@ class Engine {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   int constructionDepth_ = 0;
+  double lastDrawSeconds_ = 0;
   bool listsDirty_ = false;
   Engine* previous_ = nullptr;
 };

@@ -52,6 +52,7 @@ class ParticleSystem : public Drawable {
   bool isPlaying() const { return playing_; }
   bool isEmitting() const { return emitting_; }
   int particleCount() const { return int(particles_.size()); }
+  bool Animating() const override { return playing_ || !particles_.empty(); }
   float time() const { return time_; }
 
   void Start() override;

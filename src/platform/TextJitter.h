@@ -15,6 +15,7 @@ class TextJitter : public Component {
   float strength = 0;
 
   void Update() override;
+  bool Animating() const override { return strength > 0; }
   // The offset of glyph `index` this frame.
   Vector2 Offset(std::size_t index) const;
 

@@ -206,6 +206,14 @@ bool GameMaster::ReadSaveFile() {
       stored.haveProgress->resize(modules, false);
       stored.nCorrectAnswers->resize(static_cast<std::size_t>(modules) * points, 0);
     }
+    // Every look-up indexes these by module, so a file without a row per module is not used.
+    const auto rows = static_cast<std::size_t>(modules);
+    if (!stored.playerPoint || stored.playerPoint->size() != rows || !stored.haveProgress ||
+        stored.haveProgress->size() != rows) {
+      throw ArgumentError(
+          "The record does not hold a position and a progress flag for each of the " +
+          std::to_string(modules) + " modules.");
+    }
     dataOfFile.set(stored, modules, points);
   });
   // Rows the catalogue no longer has stay in a copy of the file.
@@ -218,17 +226,26 @@ void GameMaster::KeepAside(const std::string& suffix) {
   std::string target = progressPath + suffix;
   for (int n = 1; Files::Exists(target); ++n)
     target = progressPath + suffix + "." + std::to_string(n);
+  if (suffix == ".unreadable") {
+    // Moved, not copied: a move needs no free space, so a full disk cannot cost the only copy.
+    if (Files::Rename(progressPath, target)) {
+      Engine::Current().application().NotifyDataSaved();
+      Log::Info("data.sav kept as " + target);
+    } else {
+      Log::Error("Cannot keep data.sav aside as " + target);
+    }
+    return;
+  }
   auto bytes = Files::ReadAll(progressPath);
   if (!bytes) return;
   try {
     PosixFileWriter writer;
     AtomicFile::Replace(writer, target, std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+    Engine::Current().application().NotifyDataSaved();
     Log::Info("data.sav kept as " + target);
   } catch (const std::exception& e) {
     Log::Error(std::string("Cannot keep data.sav aside: ") + e.what());
   }
-  if (suffix == ".unreadable") Files::Delete(progressPath);
-  Engine::Current().application().NotifyDataSaved();
 }
 
 std::string GameMaster::ContentAddress(std::int32_t module) const {

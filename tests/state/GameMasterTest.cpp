@@ -171,6 +171,48 @@ TEST_F(GameMasterTest, AnUnreadableFileIsKeptAsideAndNeverOverwritten) {
   EXPECT_EQ((*ReadSave().nCorrectAnswers)[1], 2);
 }
 
+// Found by fuzzing: such files used to be taken as they were, and the menu read past the rows.
+TEST_F(GameMasterTest, AFileWithoutAPositionAndAFlagPerModuleIsKeptAsideAndNotUsed) {
+  struct Case {
+    const char* what;
+    NullableArray<std::int32_t> playerPoint;
+    NullableArray<bool> haveProgress;
+  };
+  const Case cases[] = {
+      {"one position short", std::vector<std::int32_t>{5}, std::vector<bool>{true, true}},
+      {"no positions", std::nullopt, std::vector<bool>{true, true}},
+      {"one flag short", std::vector<std::int32_t>{5, 6}, std::vector<bool>{true}},
+      {"no flags", std::vector<std::int32_t>{5, 6}, std::nullopt},
+      {"positions of three modules, flags of five", std::vector<std::int32_t>{5, 6, 7},
+       std::vector<bool>(5, true)},
+  };
+  for (const Case& c : cases) {
+    PlayerDataForSerialization stored;
+    stored.playerPoint = c.playerPoint;
+    stored.haveProgress = c.haveProgress;
+    stored.nCorrectAnswers = std::vector<std::int32_t>(3 * 22, 4);
+    const std::vector<std::uint8_t> bytes = SaveFile::Encode(stored);
+    test::WriteBytes(SavePath(), bytes);
+
+    LogCapture log;
+    GameMaster& gm = Start(2);
+    EXPECT_EQ(
+        log.Errors(),
+        std::vector<std::string>{"DeserealizeDATA catch: The record does not hold a position and a "
+                                 "progress flag for each of the 2 modules."})
+        << c.what;
+    for (int m = 0; m < 2; ++m) {
+      EXPECT_EQ(gm.GetPlayerPosition(m), -1) << c.what;
+      EXPECT_EQ(gm.GetQuizScore(m, 21), 0) << c.what;
+    }
+    auto kept = Files::ReadAll(SavePath() + ".unreadable");
+    ASSERT_TRUE(kept) << c.what;
+    EXPECT_EQ(*kept, std::string(bytes.begin(), bytes.end())) << c.what;
+    DestroyImmediate(gm.gameObject());
+    std::filesystem::remove(SavePath() + ".unreadable");
+  }
+}
+
 TEST_F(GameMasterTest, ResetProgressDeletesTheFileButKeepsTheRecord) {
   GameMaster& gm = Start(1);
   gm.SetPointScore(0, 0, 1);

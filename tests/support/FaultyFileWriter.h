@@ -14,6 +14,8 @@ class FaultyFileWriter : public PosixFileWriter {
   enum class Step { None, Open, Write, Sync, Close, Rename };
 
   explicit FaultyFileWriter(Step failAt) : failAt_(failAt) {}
+  // The step that fails from the next save on; Step::None lets every save through.
+  void FailAt(Step step) { failAt_ = step; }
 
   void Open(const std::string& path) override {
     FailIf(Step::Open);

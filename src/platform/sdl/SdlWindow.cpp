@@ -100,6 +100,10 @@ bool SdlWindow::PumpEvents(Application& app, Input& input) {
   return !app.quitRequested();
 }
 
+bool SdlWindow::WaitForEvent(int timeoutMs) {
+  return SDL_WaitEventTimeout(nullptr, timeoutMs) == 1;
+}
+
 void SdlWindow::Present() {
   SDL_RenderPresent(renderer_);
 }

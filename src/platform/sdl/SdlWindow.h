@@ -35,6 +35,8 @@ class SdlWindow {
   bool Open(const WindowOptions& options);
   // Hands every pending event on; false once the program should end.
   bool PumpEvents(Application& app, Input& input);
+  // Sleeps until an event arrives or the time is up; true when an event is waiting.
+  bool WaitForEvent(int timeoutMs);
   void Present();
   bool SaveScreenshot(const std::string& pngPath);
 

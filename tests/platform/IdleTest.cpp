@@ -1,0 +1,77 @@
+// When the frame loop may sleep: a still screen needs no frames; a tap, a tween, a routine, a
+// particle effect or a shaking label each keep it drawing, and a timed wait says when to wake.
+#include <gtest/gtest.h>
+
+#include "platform/DrawingFixture.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Text.h"
+#include "platform/TextJitter.h"
+#include "platform/Tweens.h"
+
+namespace camins {
+namespace {
+
+class Idle : public test::DrawingTest {
+ protected:
+  Idle() { engine.AddService(input); }
+  // Frames of a still scene that still wanted to draw.
+  int BusyFrames(int n) {
+    int busy = 0;
+    for (int i = 0; i < n; ++i) {
+      engine.Frame(1 / 60.f);
+      busy += engine.NeedsFrame();
+    }
+    return busy;
+  }
+  Input input;
+};
+
+class Waits : public Component {
+ public:
+  bool done = false;
+  Routine Later() {
+    co_await Seconds(2);
+    done = true;
+  }
+};
+
+TEST_F(Idle, AStillScreenSleepsAndATapWakesItAtOnce) {
+  GameObject& label = GameObject::Create("Title");
+  label.AddComponent<Text>().text = "Camins";
+  Frames(2);
+  EXPECT_EQ(BusyFrames(120), 0) << "nothing moves, nothing is drawn";
+  input.InjectFingerDown(0, {100, 100});
+  EXPECT_TRUE(engine.NeedsFrame());
+  Frames(1);
+  input.InjectFingerUp(0, {100, 100});
+  Frames(3);
+  EXPECT_FALSE(engine.NeedsFrame());
+}
+
+TEST_F(Idle, MotionKeepsTheLoopDrawing) {
+  GameObject& go = GameObject::Create("Thing");
+  Frames(2);
+  TweenScale(go.transform(), {2, 2, 2}, 0.5f);
+  EXPECT_EQ(BusyFrames(20), 20);
+  EXPECT_EQ(BusyFrames(30), 9) << "until the tween ends, half a second after it began";
+
+  auto& jitter = go.AddComponent<TextJitter>();
+  jitter.strength = 5;
+  EXPECT_EQ(BusyFrames(10), 10) << "a shaking time label counts as animating";
+  jitter.strength = 0;
+  EXPECT_EQ(BusyFrames(10), 0);
+}
+
+TEST_F(Idle, ATimedWaitSleepsAndSaysWhenToWake) {
+  auto& w = GameObject::Create("Waiter").AddComponent<Waits>();
+  Frames(1);
+  w.StartCoroutine(w.Later());
+  Frames(1);
+  EXPECT_FALSE(engine.NeedsFrame());
+  EXPECT_NEAR(engine.SecondsToNextWake(), 2 - 1 / 60.f, 1e-3);
+}
+
+}  // namespace
+}  // namespace camins

@@ -1,0 +1,128 @@
+// The content server failing in the middle of a module's download, against a real server on
+// 127.0.0.1: the game goes on with the packaged default content and logs one line per failure.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/Objects.h"
+#include "state/GameMaster.h"
+#include "state/Settings.h"
+#include "support/Fixtures.h"
+#include "support/HttpTestServer.h"
+
+namespace camins {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ContentServerFaultTest : public testing::Test {
+ protected:
+  ContentServerFaultTest() : body(test::ReadFixtureText("content/server-22.txt")) {
+    engine.paths().dataDir = dir.Path();
+    engine.http().Options().stallTimeout = 400ms;
+    // Headers promise the whole body; half of it comes, then the connection is dropped.
+    server.server.Get("/goes-away", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_content_provider(body.size(), "text/plain",
+                             [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                               if (offset > 0) return false;
+                               sink.write(body.data(), body.size() / 2);
+                               return true;
+                             });
+    });
+    // A first part, then silence for longer than the client waits.
+    server.server.Get("/stalls", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+        sink.write(body.data(), 1024);
+        for (int i = 0; i < 500 && !released; ++i) std::this_thread::sleep_for(10ms);
+        return false;
+      });
+    });
+    // The whole body, a little at a time, never silent for long.
+    server.server.Get("/slow", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_chunked_content_provider(
+          "text/plain", [this](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= body.size()) {
+              sink.done();
+              return true;
+            }
+            std::this_thread::sleep_for(20ms);
+            sink.write(body.data() + offset, std::min<std::size_t>(512, body.size() - offset));
+            return true;
+          });
+    });
+    // A whole, well-formed answer whose text stops half way.
+    server.server.Get("/cut-off", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_content(body.substr(0, body.size() / 2), "text/plain");
+    });
+    GameObject& go = Instantiate(
+        [this](GameObject& o) {
+          o.AddComponent<Settings>();
+          auto& master = o.AddComponent<GameMaster>();
+          master.allModules.resize(1);
+          master.allModules[0].name = "Cicle inicial";
+          master.defaultJsonDataPath = "defaultQuizes";
+          master.contentBaseUrl = server.Url("/");
+        },
+        nullptr, "GameMaster");
+    gm = go.GetComponent<GameMaster>();
+  }
+  ~ContentServerFaultTest() override { released = true; }
+
+  // Starts the module's download from `path` and runs frames until its content is there.
+  void Load(const std::string& path) {
+    gm->allModules[0].urlJson = path;
+    gm->LoadJsonData(0);
+    for (int i = 0; i < 5000 && !gm->QuizPointsLoaded(0); ++i) {
+      engine.Frame(0.01f);
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+
+  const std::string body;
+  std::atomic<bool> released{false};
+  test::TempDir dir;
+  test::HttpTestServer server;
+  Engine engine;
+  GameMaster* gm = nullptr;
+};
+
+TEST_F(ContentServerFaultTest, EachFailureMidDownloadPlaysTheDefaultWithOneLogLine) {
+  const Quizes fallback = gm->GetDefaultJsonData();
+  ASSERT_GE(fallback.quizes.size(), 22u);
+  struct Case {
+    const char* path;
+    const char* lineStart;  // the start of the one error line; empty where libcurl words it
+  };
+  const Case cases[] = {
+      {"goes-away", ""},
+      {"stalls", "No data received for 0.4 s from "},
+      {"cut-off", "Module 0 (Cicle inicial): the content does not fit the server layout: "},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    Load(c.path);
+    ASSERT_TRUE(gm->QuizPointsLoaded(0)) << c.path;
+    EXPECT_EQ(gm->GetQuizPoints(0)->quizes, fallback.quizes) << c.path;
+    ASSERT_EQ(log.Errors().size(), 1u) << c.path;
+    EXPECT_EQ(log.Errors()[0].rfind(c.lineStart, 0), 0u) << c.path << ": " << log.Errors()[0];
+  }
+}
+
+TEST_F(ContentServerFaultTest, ASlowButSteadyServerIsWaitedFor) {
+  LogCapture log;
+  Load("slow");
+  ASSERT_TRUE(gm->QuizPointsLoaded(0));
+  EXPECT_TRUE(log.Errors().empty());
+  const Quizes& loaded = *gm->GetQuizPoints(0);
+  ASSERT_EQ(loaded.quizes.size(), 22u);
+  EXPECT_NE(loaded.quizes, gm->GetDefaultJsonData().quizes);
+}
+
+}  // namespace
+}  // namespace camins
