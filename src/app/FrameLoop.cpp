@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/ScriptDriver.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -29,12 +30,13 @@ constexpr double kIdleCheckSeconds = 1.0;
 }  // namespace
 
 FrameLoop::FrameLoop(sdl::SdlWindow& window, Input& input, Engine& engine, const Options& options,
-                     FrameStats& stats)
+                     FrameStats& stats, ScriptDriver* script)
     : window_(window),
       input_(input),
       engine_(engine),
       options_(options),
       stats_(stats),
+      script_(script),
       pacer_(kMaxFramesPerSecond),
       last_(SDL_GetPerformanceCounter()) {}
 
@@ -71,8 +73,10 @@ bool FrameLoop::Sleep() {
 
 bool FrameLoop::Step() {
   if (options_.frames >= 0 && frame_ >= options_.frames) return false;
-  // A window with nothing that can change sleeps until an event or the next timed wake-up.
-  if (!window_.headless() && frame_ > 0 && !engine_.NeedsFrame() && !Sleep()) return true;
+  // A window with nothing that can change sleeps until an event or the next timed wake-up;
+  // a script keeps every frame coming.
+  if (!window_.headless() && !script_ && frame_ > 0 && !engine_.NeedsFrame() && !Sleep())
+    return true;
   ++frame_;
   if (!window_.PumpEvents(engine_.application(), input_)) return false;
   std::uint64_t now = SDL_GetPerformanceCounter();
@@ -81,15 +85,17 @@ bool FrameLoop::Step() {
   float dt = options_.fixedDt > 0 ? options_.fixedDt
              : window_.headless() ? kHeadlessStep
                                   : std::min(real, kMaxFrameTime);
+  if (script_) script_->BeforeFrame();
   auto frameStart = FrameStats::Clock::now();
   engine_.Frame(dt);
+  if (script_) script_->AfterFrame();  // drawn, not yet shown: screenshots are taken here
   auto presentStart = FrameStats::Clock::now();
   window_.Present();
   auto frameEnd = FrameStats::Clock::now();
   double total = std::chrono::duration<double>(presentStart - frameStart).count();
   double present = std::chrono::duration<double>(frameEnd - presentStart).count();
   stats_.AddFrame(total - engine_.lastDrawSeconds(), engine_.lastDrawSeconds() + present);
-  return !engine_.application().quitRequested();
+  return !engine_.application().quitRequested() && !(script_ && script_->finished());
 }
 
 #ifdef __EMSCRIPTEN__

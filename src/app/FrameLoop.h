@@ -19,11 +19,14 @@ class SdlWindow;
 
 namespace camins::app {
 
+class ScriptDriver;
+
 class FrameLoop {
  public:
   // Everything passed must outlive the loop.
+  // `script`, when there is one, plays its commands round every frame and keeps them coming.
   FrameLoop(sdl::SdlWindow& window, Input& input, Engine& engine, const Options& options,
-            FrameStats& stats);
+            FrameStats& stats, ScriptDriver* script = nullptr);
 
   // One frame, or on the web one display frame slept through; false once the game should end
   // (quit asked, or the asked number of frames run).
@@ -43,6 +46,7 @@ class FrameLoop {
   Engine& engine_;
   const Options& options_;
   FrameStats& stats_;
+  ScriptDriver* script_;
   FramePacer pacer_;
   std::uint64_t last_;
   std::uint64_t sleptFrom_ = 0;  // when the web build's sleep began; 0 while awake

@@ -5,17 +5,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/FrameLoop.h"
 #include "app/FrameStats.h"
 #include "app/Options.h"
+#include "app/ScriptDriver.h"
+#include "app/ScriptFile.h"
 #include "platform/Engine.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/UiInput.h"
 #include "platform/UiRaycaster.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlOpenUrl.h"
@@ -45,10 +49,20 @@ int main(int argc, char** argv) {
   }
   if (!options->logFile.empty() && !Log::SetFile(options->logFile))
     Log::Error("cannot open the log file " + options->logFile);
+  // The automation script is read whole before anything opens: a broken one ends the run here.
+  std::optional<std::vector<app::ScriptCommand>> scriptCommands;
+  if (!options->script.empty()) {
+    scriptCommands = app::LoadScript(options->script, error);
+    if (!scriptCommands) {
+      std::fprintf(stderr, "camins: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   // The services outlive the engine: components still reach them while the scenes unload.
   sdl::SdlWindow window;
   Input input;
+  UiInput uiInput(input);  // widget presses and list drags, from the input's touches
   Physics physics;
   sdl::SdlAudio audio;
   std::unique_ptr<sdl::SdlRenderer> renderer;  // made once the window is open
@@ -62,6 +76,7 @@ int main(int argc, char** argv) {
       options->dataDir.empty() ? sdl::SdlWindow::PreferencesFolder() : options->dataDir;
   audio.Open();  // without it the game goes on silently
   engine.AddService(input);
+  engine.AddService(uiInput);
   engine.AddService(physics);
   engine.AddService(audio);
   if (!window.headless()) engine.application().SetUrlOpener(sdl::SdlOpenUrl);
@@ -75,14 +90,18 @@ int main(int argc, char** argv) {
   engine.AddService(*graphics);
   input.SetWidgetHitTest([](Vector2 p) { return UiRaycaster::IsPointerOverWidget(p); });
 
+  // Made before the first scene, so that its start-up log lines count for the script.
+  std::optional<app::ScriptDriver> script;
+  if (scriptCommands) script.emplace(engine, input, std::move(*scriptCommands));
+
   GameConfig config;
   config.catalogue = options->catalogue;
   config.contentUrl = options->contentUrl;
   RegisterScenes(engine.scenes(), config);
   if (engine.scenes().IsRegistered(kFirstScene)) engine.scenes().LoadScene(kFirstScene);
 
-  app::FrameLoop loop(window, input, engine, *options, stats);
+  app::FrameLoop loop(window, input, engine, *options, stats, script ? &*script : nullptr);
   loop.Run();
   if (options->stats) std::printf("%s\n", stats.Summary().c_str());
-  return 0;
+  return script ? script->ExitStatus() : 0;
 }
