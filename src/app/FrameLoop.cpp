@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "app/ScriptDriver.h"
 #include "platform/Application.h"
@@ -27,6 +28,9 @@ constexpr float kHeadlessStep = 1.0f / 60;
 constexpr double kMaxFramesPerSecond = 60;
 // An idle window still looks round this often, for anything that waits without telling.
 constexpr double kIdleCheckSeconds = 1.0;
+#ifdef __EMSCRIPTEN__
+constexpr long kWebStatsEvery = 600;
+#endif
 }  // namespace
 
 FrameLoop::FrameLoop(sdl::SdlWindow& window, Input& input, Engine& engine, const Options& options,
@@ -120,11 +124,22 @@ void FrameLoop::Run() {
   emscripten_set_main_loop_arg(
       [](void* self) {
         auto* loop = static_cast<FrameLoop*>(self);
-        if (loop->Step()) return;
+        long before = loop->frame_;
+        bool goOn = loop->Step();
+        if (loop->frame_ != before) loop->AfterWebFrame();
+        if (goOn) return;
         emscripten_cancel_main_loop();
         loop->engine_.application().NotifyQuitting();
       },
       this, 0, true);
+}
+
+void FrameLoop::AfterWebFrame() {
+  // A mark in the page's performance timeline: the time from the page's start to the first
+  // drawn frame, in the browser's own terms.
+  if (frame_ == 1) EM_ASM(performance.mark('camins-first-frame'));
+  // The page's command line has no end of run to print at: every 600 frames instead.
+  if (options_.stats && frame_ % kWebStatsEvery == 0) std::printf("%s\n", stats_.Summary().c_str());
 }
 
 #else

@@ -40,6 +40,8 @@ class FrameLoop {
   // web, where nothing may block, false means "still asleep: ask again next display frame".
   bool Sleep();
   double Seconds(std::uint64_t ticks) const;
+  // The web build's marks after a drawn frame: the first one, and the statistics line.
+  void AfterWebFrame();
 
   sdl::SdlWindow& window_;
   Input& input_;

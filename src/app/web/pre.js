@@ -4,6 +4,8 @@
 // The classroom server that serves this page serves the content too: relative content addresses
 // are read against the page's own folder.
 Module['arguments'] = ['--data-dir', '/camins', '--content-url', new URL('.', location.href).href];
+// "?stats" in the address: the frame statistics line in the console every few seconds.
+if (new URLSearchParams(location.search).has('stats')) Module['arguments'].push('--stats');
 
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
   FS.mkdir('/camins');

@@ -1,0 +1,51 @@
+// What the browser tests ask the running web build: where a finger would touch a named object or
+// a label, and which scenes and labels are shown. The tests then touch the page there for real,
+// so every press still goes through the browser, SDL and the input service.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/ScriptLookup.h"
+#include "platform/Engine.h"
+
+namespace {
+
+nlohmann::json Point(const std::optional<camins::Vector2>& p, const std::string& why) {
+  if (!p) return {{"why", why}};
+  return {{"x", p->x}, {"y", p->y}};
+}
+
+nlohmann::json Answer(const std::string& op, const std::string& arg) {
+  using camins::app::ScriptLookup;
+  std::string why;
+  if (op == "tap") return Point(ScriptLookup::TapPoint(arg, why), why);
+  if (op == "tap-text") return Point(ScriptLookup::LabelTapPoint(arg, why), why);
+  if (op == "shown") return {{"shown", ScriptLookup::FindShown(arg) != nullptr}};
+  if (op == "text") return {{"shown", ScriptLookup::FindLabel(arg) != nullptr}};
+  if (op == "scenes") return {{"scenes", ScriptLookup::DescribeScenes()}};
+  if (op == "labels") return {{"labels", ScriptLookup::DescribeLabels()}};
+  return {{"why", "unknown question " + op}};
+}
+
+}  // namespace
+
+extern "C" {
+
+// One question as JSON text, which the caller frees with camins_probe_free.
+EMSCRIPTEN_KEEPALIVE char* camins_probe(const char* op, const char* arg) {
+  nlohmann::json answer = camins::Engine::HasCurrent()
+                              ? Answer(op ? op : "", arg ? arg : "")
+                              : nlohmann::json{{"why", "the game has not started"}};
+  std::string text = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  char* out = static_cast<char*>(std::malloc(text.size() + 1));
+  if (out) std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
+}
+
+EMSCRIPTEN_KEEPALIVE void camins_probe_free(char* text) {
+  std::free(text);
+}
+}
