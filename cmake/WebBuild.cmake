@@ -25,12 +25,14 @@ include_directories(SYSTEM "${CAMINS_WEB_PREFIX}/include/camins-headers")
 
 set(CAMINS_WEB_DIR "${CMAKE_SOURCE_DIR}/src/app/web")
 set(CAMINS_WEB_FONTS_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Where DejaVuSans.ttf is")
+# What is packed at /assets: scripts/build-web's copy of assets/ made for download.
+set(CAMINS_WEB_ASSETS "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "The assets to pack")
 
 function(camins_web_executable target)
   # SDL's audio needs these two library functions; the file form keeps CMake off the `$`.
   set(funcs "${CMAKE_CURRENT_BINARY_DIR}/web-library-functions.json")
   file(WRITE "${funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-  set(assets "${CMAKE_SOURCE_DIR}/assets")
+  set(assets "${CAMINS_WEB_ASSETS}")
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
