@@ -1,10 +1,18 @@
-// Moving the destination marker and firing its show and hide triggers; its particle effect
-// belongs to the drawing layer.
+// Moving the destination marker, restarting or winding down its effects, and firing its show and
+// hide triggers for the art.
 #include "navigation/SelectedDestiny.h"
 
 #include "platform/GameObject.h"
 
 namespace camins {
+
+template <class F>
+void SelectedDestiny::ForEachEffect(F&& f) {
+  ParticleSystem* effect = particles.Get();
+  if (!effect) return;
+  for (ParticleSystem* p : effect->gameObject().GetComponentsInChildren<ParticleSystem>(true))
+    f(*p);
+}
 
 void SelectedDestiny::Awake() {
   if (Animator* own = gameObject().GetComponent<Animator>()) anim = own->WeakAs<Animator>();
@@ -13,10 +21,16 @@ void SelectedDestiny::Awake() {
 
 void SelectedDestiny::SetOnPoint(Vector3 newPos) {
   transform().SetPosition(newPos);
+  ForEachEffect([](ParticleSystem& p) {
+    p.loop = true;
+    p.Restart();
+  });
   if (Animator* a = anim.Get()) a->SetTrigger("Restart");
 }
 
 void SelectedDestiny::Hide() {
+  // Emitted particles run out on their own.
+  ForEachEffect([](ParticleSystem& p) { p.loop = false; });
   if (Animator* a = anim.Get()) a->SetTrigger("Exit");
 }
 

@@ -1,9 +1,11 @@
 // The destination marker: put on the quiz point the traveller walks to and taken away on arrival.
-// Its look follows the animation triggers "Restart" (appear here) and "Exit" (fade out).
+// Its look follows the animation triggers "Restart" (appear here) and "Exit" (fade out); its
+// particle effect plays in a loop while it is shown.
 #pragma once
 
 #include "platform/Animator.h"
 #include "platform/Component.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Vector3.h"
 #include "platform/WeakRef.h"
 
@@ -11,15 +13,23 @@ namespace camins {
 
 class SelectedDestiny : public Component {
  public:
+  // Set by the scene: the effect, with the effects below it.
+  WeakRef<ParticleSystem> particles;
   // The marker's own animation controller; taken at creation.
   WeakRef<Animator> anim;
 
   // Creation: takes the animation controller and starts hidden.
   void Awake() override;
 
-  // Called by the traveller.
+  // ---- Called by the traveller.
+  // Moves here and starts the effect over, looping.
   void SetOnPoint(Vector3 newPos);
+  // Lets the effect run out.
   void Hide();
+
+ private:
+  template <class F>
+  void ForEachEffect(F&& f);
 };
 
 }  // namespace camins
