@@ -6,7 +6,7 @@ namespace camins {
 void RegisterScenes(SceneManager& scenes, const GameConfig& config) {
   // Each scene's builder adds its row here, e.g.
   // scenes.Register("Quiz", [](Scene& s) { BuildQuizScene(s); });
-  (void)scenes;
+  scenes.Register("Quiz", [](Scene& s) { BuildQuizScene(s); });
   (void)config;
 }
 

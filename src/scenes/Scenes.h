@@ -15,6 +15,9 @@ struct GameConfig {
   std::string contentUrl = "http://127.0.0.1:8765/";
 };
 
+// The quiz screen, loaded additively over a map.
+void BuildQuizScene(Scene& scene);
+
 // Registers "MainMenu", "Quiz" and one map scene per module of the catalogue.
 void RegisterScenes(SceneManager& scenes, const GameConfig& config);
 

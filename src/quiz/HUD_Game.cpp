@@ -1,0 +1,452 @@
+// The quiz flow of HUD_Game: start, drawing and laying out questions, countdown, judging,
+// results, repeat and leaving. The strip and the media downloads are in their own files.
+#include "quiz/HUD_Game.h"
+
+#include <algorithm>
+
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Pictures.h"
+#include "platform/RandomGenerator.h"
+#include "platform/TextJitter.h"
+#include "presentation/PreserveAspectUI.h"
+#include "presentation/Recolor.h"
+#include "presentation/SoundManager.h"
+#include "quiz/QuizCharacter.h"
+#include "state/GameMaster.h"
+#include "state/Settings.h"
+
+namespace camins {
+
+namespace {
+
+constexpr Color kTimeColor{0, 0, 0, 1};
+constexpr float kTimeFontSize = 33;
+constexpr float kTimingOutFontSize = 40;
+constexpr float kJitterStrength = 5;
+constexpr std::int32_t kTimingOutSeconds = 9;
+constexpr std::size_t kMaxWrongShown = 3;
+
+void Show(GameObject* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+void SetLocalX(Component* c, float x) {
+  if (!c) return;
+  Transform& t = c->transform();
+  Vector3 p = t.localPosition();
+  t.SetLocalPosition({x, p.y, p.z});
+}
+
+// A control's nth image widget, the control itself searched first, then its children.
+Image* NthImage(GameObject* control, std::size_t n) {
+  if (!control) return nullptr;
+  auto images = control->GetComponentsInChildren<Image>(true);
+  return n < images.size() ? images[n] : nullptr;
+}
+
+Button* ButtonOf(GameObject* control) {
+  return control ? control->GetComponentInChildren<Button>(true) : nullptr;
+}
+
+void SetInteractable(GameObject* control, bool on) {
+  if (Button* b = ButtonOf(control)) b->interactable = on;
+}
+
+}  // namespace
+
+void HUD_Game::Awake() {
+  gameMaster = GameMaster::instance();
+  if (parentFrameQuestion) {
+    parentFrameQuestion->Sync();
+    initialPosParentFrameQuestion = parentFrameQuestion->transform().localPosition();
+  }
+}
+
+Settings* HUD_Game::settings() const {
+  return gameMaster ? gameMaster->settings : nullptr;
+}
+
+void HUD_Game::ShowScore(Text* label) const {
+  if (label)
+    label->text = std::to_string(numCorrectAnswers) + "/" + std::to_string(quiz.numQuestions);
+}
+
+Button* HUD_Game::SoundButton() const {
+  return ButtonOf(questionSound);
+}
+
+std::string HUD_Game::Where(const Questions& q) const {
+  return "Quiz '" + quiz.title + "', question '" + q.title + "'";
+}
+
+void HUD_Game::Recolor(std::int32_t subject) {
+  gameObject().SetActive(true);
+  Show(questionObj, true);
+  Show(resultsObj, true);
+  if (gameMaster && gameMaster->recolor) gameMaster->recolor->SetSubject(subject);
+}
+
+void HUD_Game::StartQuiz(const Quiz& quiz_, std::int32_t modulo_, std::int32_t pointID_,
+                         const std::string& mapSceneName) {
+  quiz = quiz_;
+  modulo = modulo_;
+  pointID = pointID_;
+  returnScene = mapSceneName;
+
+  if (characterContainer && characterContainer->gameObject().childCount() == 0 && gameMaster) {
+    const std::string& character = gameMaster->GetQuizCharacter(modulo);
+    Instantiate(QuizCharacterTemplate(character), &characterContainer->gameObject(), "Character");
+    if (backgroundPanel)
+      backgroundPanel->SetImage(Pictures::Load(gameMaster->GetQuizBackground(modulo)));
+  }
+  if (subjectText) subjectText->text = quiz.subjectName;
+
+  Show(backToMapButton, true);
+  Show(panelConfirmBackToMap, false);
+
+  numCorrectAnswers = 0;
+  ShowScore(correctAnswerText);
+
+  Show(questionObj, true);
+  Show(resultsObj, false);
+  for (GameObject* o : textAnswersObj) Show(o, false);
+  for (GameObject* o : imgAnswersObj) Show(o, false);
+
+  BuildQuestionFrames(quiz.numQuestions);
+  if (timeAndScoreAnim) timeAndScoreAnim->SetTrigger("Appear");
+
+  // A fresh pool: the undrawn questions of an earlier play must not be asked twice.
+  questionList = quiz.questions;
+
+  questionNum = -1;
+  StartCoroutine(WaitForNextQuestion(0));
+}
+
+Routine HUD_Game::WaitForNextQuestion(float secs) {
+  MarkQuestionFrames();
+  co_await Seconds(secs);
+  NextQuestion();
+}
+
+void HUD_Game::NextQuestion() {
+  if (questionNum >= quiz.numQuestions - 1) {
+    ShowResults();
+    return;
+  }
+  if (questionList.empty()) {
+    Log::Error("Quiz '" + quiz.title + "': the pool has no question left for question " +
+               std::to_string(questionNum + 2) + " of " + std::to_string(quiz.numQuestions) +
+               "; the play ends here");
+    ShowResults();
+    return;
+  }
+  questionNum += 1;
+  MoveQuestionFrames();
+  LoadQuestion();
+}
+
+void HUD_Game::SetTimeLabelNormal() {
+  if (!timeText) return;
+  timeText->color = kTimeColor;
+  timeText->fontSize = kTimeFontSize;
+  if (auto* jitter = timeText->gameObject().GetComponent<TextJitter>()) jitter->strength = 0;
+}
+
+void HUD_Game::LoadQuestion() {
+  ++shownQuestion_;
+
+  // 1. Draw the question from the pool.
+  int i = Random::Range(0, static_cast<int>(questionList.size()));
+  actualQuestion = questionList[static_cast<std::size_t>(i)];
+  questionList.erase(questionList.begin() + i);
+  const Questions& q = actualQuestion;
+
+  // 2–3. The time label.
+  SetTimeLabelNormal();
+  if (q.timer != 0) {
+    if (timeText) timeText->text = std::to_string(q.timer) + "s";
+    counter = StartCoroutine(Countdown(q.timer));
+  } else if (timeText) {
+    timeText->text = "∞";
+  }
+
+  // 4–5. A clean slate.
+  displayAnswers.clear();
+  wrongAnswers.clear();
+  ResetAnswers();
+  Show(questionImageObj, false);
+  if (questionText) {
+    questionText->SetEnabled(false);
+    // A sound-only question places its control from this label's width: an old text must not count.
+    questionText->text.clear();
+  }
+  Show(questionSound, false);
+
+  // 6. Picture.
+  const bool hasPicture = !q.image.empty();
+  if (hasPicture) {
+    StartCoroutine(GetImage(q.image, questionImage));
+    Show(questionImageObj, true);
+    if (questionText) questionText->alignment = TextAnchor::MiddleLeft;
+    SetLocalX(questionText, 405);
+    SetLocalX(answersObj, 225);
+  }
+
+  // 7. Text.
+  if (!q.title.empty()) {
+    if (hasPicture) {
+      if (questionImgText) {
+        questionImgText->text = q.title;
+        questionImgText->SetEnabled(true);
+      }
+    } else {
+      if (questionImgText) questionImgText->SetEnabled(false);
+      if (questionText) {
+        questionText->text = q.title;
+        questionText->SetEnabled(true);
+        questionText->alignment = TextAnchor::MiddleCenter;
+      }
+      SetLocalX(questionText, 0);
+      SetLocalX(answersObj, 0);
+    }
+  }
+
+  // 8. Sound.
+  const bool hasSound = !q.audio.empty();
+  if (hasSound) {
+    StartCoroutine(GetSound(q.audio, questionAudio));
+    Show(questionSound, true);
+    if (Button* b = SoundButton())
+      if (auto* img = b->gameObject().GetComponent<Image>())
+        img->SetEnabled(!settings() || settings()->repeatSound);
+    Text* visible = hasPicture ? questionImgText : questionText;
+    if (visible) visible->ForceMeshUpdate();
+  }
+
+  // 9. Right and wrong answers, in content order; a question without a right one has none.
+  rightAnswer = Answers();
+  bool hasRight = false;
+  for (const Answers& a : q.answers) {
+    if (a.correct == 1) {
+      rightAnswer = a;
+      hasRight = true;
+    } else {
+      wrongAnswers.push_back(a);
+    }
+  }
+  if (!hasRight) Log::Error(Where(q) + ": no answer is marked right");
+
+  // 10–11. Wrong answers drawn at random, at most three.
+  for (int n = 0; n < q.numAnswers - 1; ++n) {
+    if (wrongAnswers.empty()) {
+      Log::Error(Where(q) + ": too few wrong answers, " + std::to_string(displayAnswers.size()) +
+                 " of " + std::to_string(q.numAnswers - 1) + " offered");
+      break;
+    }
+    int j = Random::Range(0, static_cast<int>(wrongAnswers.size()));
+    displayAnswers.push_back(wrongAnswers[static_cast<std::size_t>(j)]);
+    wrongAnswers.erase(wrongAnswers.begin() + j);
+  }
+  if (displayAnswers.size() > kMaxWrongShown) displayAnswers.resize(kMaxWrongShown);
+
+  // 12. The right answer at any position, both ends included.
+  if (hasRight) {
+    int k = Random::Range(0, static_cast<int>(displayAnswers.size()) + 1);
+    displayAnswers.insert(displayAnswers.begin() + k, rightAnswer);
+  }
+  const std::size_t offered = displayAnswers.size();
+
+  // 13. Layout by answer type.
+  if (q.answerType == 1) {
+    if (questionText) questionText->rectTransform().SetAnchoredPosition({0, -100});
+    for (std::size_t p = 0; p < offered && p < imgAnswersObj.size(); ++p) {
+      Show(imgAnswersObj[p], true);
+      StartCoroutine(GetImage(displayAnswers[p].image, NthImage(imgAnswersObj[p], 0)));
+    }
+    return;
+  }
+  if (q.answerType != 0) {
+    Log::Error("Invalid answer type");
+    return;
+  }
+  const bool hasTitle = !q.title.empty();
+  if (hasTitle && offered < 4 && !hasPicture) {
+    if (questionText) questionText->rectTransform().SetAnchoredPosition({0, -140});
+    if (answerLayout) answerLayout->constraintCount = 1;
+  } else {
+    if (answerLayout) answerLayout->constraintCount = offered >= 3 ? 2 : 1;
+    if (questionText)
+      questionText->rectTransform().SetAnchoredPosition({0, offered == 4 ? -100.f : -140.f});
+  }
+  if (hasSound && questionSound) {
+    Transform& t = questionSound->transform();
+    float z = t.localPosition().z;
+    if (hasPicture && questionImgText) {
+      float w = questionImgText->renderedWidth();
+      float a = questionImgText->rectTransform().anchoredPosition().x;
+      t.SetLocalPosition({w * 0.5f + 50 + a, questionImgText->transform().localPosition().y, z});
+    } else if (questionText) {
+      float w = questionText->renderedWidth();
+      t.SetLocalPosition({w * 0.5f + 50, questionText->transform().localPosition().y, z});
+    }
+  }
+  for (std::size_t p = 0; p < offered && p < textAnswersObj.size(); ++p) {
+    Show(textAnswersObj[p], true);
+    if (Text* label = textAnswersObj[p]->GetComponentInChildren<Text>(true))
+      label->text = displayAnswers[p].text;
+  }
+}
+
+void HUD_Game::ResetAnswers() {
+  for (GameObject* o : textAnswersObj) {
+    Show(o, false);
+    if (Image* img = o ? o->GetComponent<Image>() : nullptr) img->color = normalColor;
+    SetInteractable(o, true);
+  }
+  for (GameObject* o : imgAnswersObj) {
+    Show(o, false);
+    if (Image* frame = NthImage(o, 1)) frame->color = normalColor;
+    SetInteractable(o, true);
+  }
+  if (Button* b = SoundButton()) b->interactable = true;
+}
+
+void HUD_Game::LockAnswers() {
+  for (GameObject* o : textAnswersObj) SetInteractable(o, false);
+  for (GameObject* o : imgAnswersObj) SetInteractable(o, false);
+  if (Button* b = SoundButton()) b->interactable = false;
+}
+
+void HUD_Game::SelectAnswer(int id) {
+  LockAnswers();
+  if (counter) StopCoroutine(counter);
+  if (questionAudio && questionAudio->isPlaying()) questionAudio->Stop();
+
+  if (id < 0 || static_cast<std::size_t>(id) >= displayAnswers.size()) {
+    Log::Error("SelectAnswer: no answer at position " + std::to_string(id));
+    return;
+  }
+  const Answers& d = displayAnswers[static_cast<std::size_t>(id)];
+  // Judged by content: an answer that reads like the right one is right.
+  bool right = (!d.text.empty() && d.text == rightAnswer.text) ||
+               (!d.image.empty() && d.image == rightAnswer.image);
+
+  Image* backdrop = nullptr;
+  std::size_t p = static_cast<std::size_t>(id);
+  if (p < textAnswersObj.size() && textAnswersObj[p] && textAnswersObj[p]->activeSelf())
+    backdrop = textAnswersObj[p]->GetComponent<Image>();
+  else if (p < imgAnswersObj.size() && imgAnswersObj[p] && imgAnswersObj[p]->activeSelf())
+    backdrop = NthImage(imgAnswersObj[p], 1);
+
+  bool soundOn = !settings() || settings()->soundON;
+  if (right) {
+    numCorrectAnswers += 1;
+    ShowScore(correctAnswerText);
+    if (backdrop) backdrop->color = correctColor;
+    if (soundOn && sounds) sounds->Play("Correct");
+    lastAnswerFlag = true;
+  } else {
+    if (backdrop) backdrop->color = wrongColor;
+    if (soundOn && sounds) sounds->Play("Incorrect");
+    lastAnswerFlag = false;
+  }
+  StartCoroutine(WaitForNextQuestion(1));
+}
+
+Routine HUD_Game::Countdown(std::int32_t seconds) {
+  if (settings() && !settings()->timeLimit) {
+    co_await NextFrame();
+    co_return;
+  }
+  std::int32_t c = seconds;
+  while (c > 0) {
+    co_await Seconds(1);
+    c -= 1;
+    if (c <= kTimingOutSeconds && timeText) {
+      timeText->color = timingOutColor;
+      timeText->fontSize = kTimingOutFontSize;
+      timeText->ForceMeshUpdate();
+      if (auto* jitter = timeText->gameObject().GetComponent<TextJitter>())
+        jitter->strength = kJitterStrength;
+    }
+    if (timeText) timeText->text = std::to_string(c) + "s";
+  }
+  SelectWrongAnswer();
+}
+
+void HUD_Game::SelectWrongAnswer() {
+  LockAnswers();
+  if (questionAudio && questionAudio->isPlaying()) questionAudio->Stop();
+  for (GameObject* o : textAnswersObj)
+    if (o && o->activeSelf())
+      if (Image* img = o->GetComponent<Image>()) img->color = wrongColor;
+  // A time-out is heard even with the feedback sounds off.
+  if (sounds) sounds->Play("Incorrect");
+  lastAnswerFlag = false;
+  StartCoroutine(WaitForNextQuestion(1));
+}
+
+void HUD_Game::ShowResults() {
+  ++shownQuestion_;
+  if (questionAudio && questionAudio->isPlaying()) questionAudio->Stop();
+  LockAnswers();
+  Show(panelConfirmBackToMap, false);
+  SaveQuizPointProgress();
+  ShowScore(scoreText);
+  bool perfect = numCorrectAnswers == quiz.numQuestions;
+  if (perfect) {
+    resultsStar.SetFilledPerfect();
+    if (resultText) resultText->text = winString;
+  } else {
+    resultsStar.SetEmpty();
+    if (resultText) resultText->text = loseString;
+  }
+  if (repeatQuizButton) repeatQuizButton->gameObject().SetActive(!perfect);
+  Show(resultsObj, true);
+  Show(backToMapButton, false);
+}
+
+void HUD_Game::SaveQuizPointProgress() {
+  if (counter) StopCoroutine(counter);
+  if (gameMaster) gameMaster->SetPointScore(modulo, pointID, numCorrectAnswers);
+}
+
+void HUD_Game::Repeat() {
+  ResetQuiz();
+  StartQuiz(Quiz(quiz), modulo, pointID, returnScene);
+}
+
+void HUD_Game::ResetQuiz() {
+  Show(resultsObj, false);
+  numCorrectAnswers = 0;
+  questionNum = 0;
+  if (actualQuestion.timer != 0) {
+    if (counter) StopCoroutine(counter);
+    if (timeText) timeText->text = std::to_string(actualQuestion.timer) + "s";
+  }
+  ShowScore(correctAnswerText);
+}
+
+void HUD_Game::OpenConfirmBackToMap(bool flag) {
+  Show(panelConfirmBackToMap, flag);
+}
+
+void HUD_Game::ReturnToMap() {
+  GameObject* map = FindWithTag("MapController");
+  if (map)
+    for (auto& c : map->components())
+      if (c->HasMethod("ReturningFromQuiz")) {
+        c->CallMethod("ReturningFromQuiz");
+        return;
+      }
+  Log::Error("ReturnToMap: no map controller to return to");
+}
+
+void HUD_Game::CompleteQuizDebug() {
+  numCorrectAnswers = quiz.numQuestions;
+  ShowResults();
+}
+
+}  // namespace camins

@@ -1,0 +1,144 @@
+// The quiz screen's controller: draws a quiz's questions from its pool, lays out their text,
+// picture, sound and answers, counts down, judges taps, keeps the question strip, shows the
+// results and records the score, and hands control back to the map.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/GridLayoutGroup.h"
+#include "platform/Image.h"
+#include "platform/Objects.h"
+#include "platform/RectTransform.h"
+#include "platform/Routine.h"
+#include "platform/Text.h"
+#include "platform/Vector3.h"
+#include "quiz/QuestionFrame.h"
+#include "quiz/ResultsStar.h"
+#include "state/Answers.h"
+#include "state/Questions.h"
+#include "state/Quiz.h"
+
+namespace camins {
+
+class GameMaster;
+class PreserveAspectUI;
+class Settings;
+class SoundManager;
+
+class HUD_Game : public Component {
+ public:
+  // ---- Fields, in the order the quiz scene sets them up. Scene objects belong to the scene.
+  GameMaster* gameMaster = nullptr;
+  Quiz quiz;
+  std::int32_t numCorrectAnswers = 0;
+  std::int32_t modulo = 0;
+  std::int32_t pointID = 0;
+  std::string returnScene;
+  PreserveAspectUI* backgroundPanel = nullptr;
+  RectTransform* characterContainer = nullptr;
+  Text* subjectText = nullptr;
+  Text* correctAnswerText = nullptr;
+  Text* timeText = nullptr;  // carries a TextJitter
+  Animator* timeAndScoreAnim = nullptr;
+  Color timingOutColor;
+  GameObject* backToMapButton = nullptr;
+  GameObject* panelConfirmBackToMap = nullptr;
+  GameObject* questionObj = nullptr;
+  std::int32_t questionNum = -1;
+  Text* questionText = nullptr;
+  Text* questionImgText = nullptr;
+  GameObject* questionImageObj = nullptr;
+  Image* questionImage = nullptr;
+  GameObject* questionSound = nullptr;
+  AudioSource* questionAudio = nullptr;
+  Questions actualQuestion;
+  std::vector<Questions> questionList;
+  SoundManager* sounds = nullptr;
+  Prefab prefabFrameQuestion;
+  RectTransform* parentFrameQuestion = nullptr;
+  // The strip's home, as a local position: it stays right when the window changes its size.
+  Vector3 initialPosParentFrameQuestion;
+  std::vector<QuestionFrame*> questionFrames;
+  float distanceBetweenQuestionFrames = 0;
+  std::vector<Answers> displayAnswers;
+  RectTransform* answersObj = nullptr;
+  std::vector<GameObject*> textAnswersObj;
+  std::vector<GameObject*> imgAnswersObj;
+  Answers rightAnswer;
+  std::vector<Answers> wrongAnswers;
+  Color correctColor;
+  Color wrongColor;
+  Color normalColor;
+  bool lastAnswerFlag = false;
+  GridLayoutGroup* answerLayout = nullptr;
+  GameObject* resultsObj = nullptr;
+  RectTransform* repeatQuizButton = nullptr;
+  Text* scoreText = nullptr;
+  Text* resultText = nullptr;
+  ResultsStar resultsStar;
+  RoutineId counter;
+  std::string winString;
+  std::string loseString;
+
+  // Start-up: the game master and the strip's home.
+  void Awake() override;
+
+  // ---- Called by the map controller, in this order, once the quiz scene has loaded.
+  void Recolor(std::int32_t subject);
+  void StartQuiz(const Quiz& quiz_, std::int32_t modulo_, std::int32_t pointID_,
+                 const std::string& mapSceneName);
+
+  // ---- Bound to the screen's controls.
+  void SelectAnswer(int id);
+  void PlaySound();
+  void OpenConfirmBackToMap(bool flag);
+  // Starts the map controller's "ReturningFromQuiz" on the map controller itself; the map
+  // controller makes it reachable by that name.
+  void ReturnToMap();
+  void Repeat();
+  // Testing aid: ends the play with a perfect score.
+  void CompleteQuizDebug();
+
+  // ---- Internal steps of the flow, public for tests.
+  void NextQuestion();
+  void LoadQuestion();
+  void ResetAnswers();
+  void SelectWrongAnswer();
+  void ShowResults();
+  void SaveQuizPointProgress();
+  void ResetQuiz();
+
+  // ---- The question strip.
+  void BuildQuestionFrames(std::int32_t count);
+  void MoveQuestionFrames();
+  void MarkQuestionFrames();
+
+  // ---- Routines.
+  Routine WaitForNextQuestion(float secs);
+  Routine Countdown(std::int32_t seconds);
+  Routine GetImage(std::string url, Image* img);
+  Routine GetSound(std::string url, AudioSource* audio);
+
+ private:
+  Settings* settings() const;
+  void ShowScore(Text* label) const;
+  void LockAnswers();
+  void SetTimeLabelNormal();
+  Button* SoundButton() const;
+  // The address of a question's media: relative ones are read against the content server.
+  std::string MediaAddress(const std::string& url) const;
+  // Names the quiz and a question in the log lines about broken content.
+  std::string Where(const Questions& q) const;
+
+  // Counts the questions laid out; a download started for one lands only while it is shown.
+  std::uint64_t shownQuestion_ = 0;
+};
+
+}  // namespace camins

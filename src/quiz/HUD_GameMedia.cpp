@@ -1,0 +1,102 @@
+// The question media of HUD_Game: pictures and sounds fetched from the content server when a
+// question is laid out, pictures faded in, the question sound played when it arrives. A download
+// that ends after its question has been left is dropped, never shown on the next one.
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Graphic.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/Pictures.h"
+#include "quiz/HUD_Game.h"
+#include "state/GameMaster.h"
+
+namespace camins {
+
+namespace {
+constexpr float kFadeInSeconds = 0.6f;
+}  // namespace
+
+std::string HUD_Game::MediaAddress(const std::string& url) const {
+  if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || !gameMaster) return url;
+  std::string base = gameMaster->contentBaseUrl;
+  if (!base.empty() && base.back() != '/') base += '/';
+  return base + (url.empty() || url.front() != '/' ? url : url.substr(1));
+}
+
+Routine HUD_Game::GetImage(std::string url, Image* img) {
+  WeakRef<Image> target = img ? img->WeakAs<Image>() : WeakRef<Image>();
+  const std::uint64_t question = shownQuestion_;
+  if (target) target->SetEnabled(false);
+  if (url.empty()) {
+    Log::Error(Where(actualQuestion) + ": a picture without an address");
+    co_return;
+  }
+  HttpRequest request = Engine::Current().http().Get(MediaAddress(url));
+  // Leaving the question drops the request, which ends its transfer.
+  co_await WaitUntil([&] { return request.IsDone() || question != shownQuestion_; });
+  if (question != shownQuestion_) {
+    Log::Info("picture " + url + " dropped: its question is no longer shown");
+    co_return;
+  }
+  if (request.Failed()) {
+    Log::Info("picture " + url + ": " + request.Error());
+    co_return;
+  }
+  TexturePtr texture = Pictures::FromDownload(request.Text(), url);
+  if (!texture || !target) co_return;
+  target->sprite = Sprite::Whole(std::move(texture), {0.5f, 0.5f});
+  target->SetEnabled(true);
+  target->color = Color(1, 1, 1, 0);
+  TweenColor(*target, Color(1, 1, 1, 1), kFadeInSeconds, Ease::OutSine);
+}
+
+Routine HUD_Game::GetSound(std::string url, AudioSource* audio) {
+  WeakRef<AudioSource> target = audio ? audio->WeakAs<AudioSource>() : WeakRef<AudioSource>();
+  const std::uint64_t question = shownQuestion_;
+  // Until the new clip arrives the control has nothing to replay, not an earlier question's clip.
+  if (target) {
+    target->Stop();
+    target->clip = nullptr;
+  }
+  HttpRequest request = Engine::Current().http().Get(MediaAddress(url));
+  co_await WaitUntil([&] { return request.IsDone() || question != shownQuestion_; });
+  // A sound that comes once its question is judged would talk over the next one.
+  Button* control = questionSound ? questionSound->GetComponentInChildren<Button>(true) : nullptr;
+  if (question != shownQuestion_ || (control && !control->interactable)) {
+    Log::Info("sound " + url + " dropped: its question is no longer asked");
+    co_return;
+  }
+  if (request.Failed()) {
+    Log::Info("sound " + url + ": " + request.Error());
+    if (questionSound) questionSound->SetActive(false);
+    co_return;
+  }
+  Audio* service = Audio::Find();
+  std::shared_ptr<AudioClip> clip;
+  if (service) {
+    auto bytes = request.Bytes();
+    clip = service->Decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), url);
+  } else {
+    Log::Error("sound " + url + ": no audio service to play it");
+  }
+  if (!clip || !target) {
+    if (questionSound) questionSound->SetActive(false);
+    co_return;
+  }
+  target->clip = std::move(clip);
+  PlaySound();
+}
+
+void HUD_Game::PlaySound() {
+  if (!questionAudio || !questionAudio->clip) return;
+  if (questionAudio->isPlaying())
+    questionAudio->Stop();
+  else
+    questionAudio->Play();
+}
+
+}  // namespace camins

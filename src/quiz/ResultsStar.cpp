@@ -1,0 +1,25 @@
+#include "quiz/ResultsStar.h"
+
+#include "platform/GameObject.h"
+
+namespace camins {
+
+namespace {
+void Show(GameObject* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+}  // namespace
+
+void ResultsStar::SetEmpty() {
+  Show(background, true);
+  Show(fill, false);
+  Show(glow, false);
+}
+
+void ResultsStar::SetFilledPerfect() {
+  Show(background, false);
+  Show(fill, true);
+  Show(glow, true);
+}
+
+}  // namespace camins

@@ -1,0 +1,224 @@
+// Question pictures and sounds fetched from a content server on 127.0.0.1: the fade-in, the
+// question sound and its replay control, picture answers, failures, and late arrivals dropped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/Log.h"
+#include "quiz/QuizFixture.h"
+#include "support/HttpTestServer.h"
+
+namespace camins::test {
+namespace {
+
+class QuizMedia : public QuizScreen {
+ protected:
+  QuizMedia() {
+    tone = ReadFixtureText("audio/tone.mp3");
+    small = ReadFixtureText("pictures/two-halves.png");  // 32 × 16
+    big = Files::ReadAll(Resources::AssetPath("content/cicle-inicial/pictures/arbre.png")).value();
+    Serve("/pictures/small.png", small, "image/png");
+    Serve("/pictures/big.png", big, "image/png");
+    Serve("/sounds/tone.mp3", tone, "audio/mpeg");
+    server.server.Get("/slow/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      bool sound = req.matches[1].str().find(".mp3") != std::string::npos;
+      res.set_content(sound ? tone : small, sound ? "audio/mpeg" : "image/png");
+    });
+    gm->contentBaseUrl = server.Url("/");
+  }
+  ~QuizMedia() override { release = true; }
+
+  void Serve(const std::string& path, const std::string& body, const char* type) {
+    server.server.Get(path, [body, type](const httplib::Request&, httplib::Response& res) {
+      res.set_content(body, type);
+    });
+  }
+  // Frames until the condition holds, for at most ten seconds of real time.
+  bool FramesUntil(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+  static Questions WithMedia(const std::string& image, const std::string& sound) {
+    Questions q = Pool(1)[0];
+    q.image = image;
+    q.audio = sound;
+    return q;
+  }
+  long Plays(const std::string& name) {
+    return std::count(audio.plays().begin(), audio.plays().end(), name);
+  }
+
+  std::string tone, small, big;
+  std::atomic<bool> release{false};
+  HttpTestServer server;
+};
+
+TEST_F(QuizMedia, AQuestionPictureIsHiddenUntilItArrivesThenFadesIn) {
+  Start(MakeQuiz({WithMedia("pictures/small.png", "")}, 1));
+  Frames(1);
+  EXPECT_TRUE(hud->questionImageObj->activeSelf());
+  EXPECT_FALSE(hud->questionImage->enabled());
+  ASSERT_TRUE(FramesUntil([&] { return hud->questionImage->enabled(); }));
+  EXPECT_EQ(hud->questionImage->sprite.rect, Rect(0, 0, 32, 16));
+  EXPECT_EQ(hud->questionImage->sprite.pivot, Vector2(0.5f, 0.5f));
+  EXPECT_LT(hud->questionImage->color.a, 0.1f);
+  Wait(0.3f);
+  // Sine-out: well past half way at half the time.
+  EXPECT_NEAR(hud->questionImage->color.a, std::sin(0.5f * 3.14159265f / 2), 0.06f);
+  Wait(0.35f);
+  EXPECT_EQ(hud->questionImage->color, Color::White());
+}
+
+TEST_F(QuizMedia, AMissingPictureIsAPlainLogLineAndAnEmptyHolder) {
+  LogCapture log;
+  Start(MakeQuiz({WithMedia("pictures/nowhere.png", "")}, 1));
+  Frames(1);
+  ASSERT_TRUE(FramesUntil([&] { return !log.Plain().empty(); }));
+  Wait(0.2f);
+  std::vector<std::string> plain = log.Plain();
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_NE(plain[0].find("404"), std::string::npos) << plain[0];
+  EXPECT_TRUE(log.Errors().empty());
+  EXPECT_TRUE(hud->questionImageObj->activeSelf());
+  EXPECT_FALSE(hud->questionImage->enabled());
+  EXPECT_TRUE(Press("TextAnswer_0")) << "the question is still asked";
+}
+
+TEST_F(QuizMedia, APictureThatArrivesAfterItsQuestionIsDropped) {
+  LogCapture log;
+  Quiz quiz =
+      MakeQuiz({WithMedia("slow/late.png", "slow/late.mp3"), WithMedia("pictures/big.png", "")}, 2);
+  // Draws are random: start again until the slow question is the one on screen first.
+  for (std::uint32_t seed = 1; seed < 50; ++seed) {
+    engine.random().InitState(seed);
+    Start(quiz);
+    Frames(1);
+    if (hud->actualQuestion.image == "slow/late.png") break;
+    hud->CompleteQuizDebug();
+  }
+  log.Clear();
+  ASSERT_EQ(hud->actualQuestion.image, "slow/late.png");
+  Answer(true);
+  Wait(1.05f);
+  ASSERT_EQ(hud->actualQuestion.image, "pictures/big.png");
+  release = true;
+  ASSERT_TRUE(FramesUntil([&] { return hud->questionImage->enabled(); }));
+  Wait(0.5f);
+  EXPECT_EQ(hud->questionImage->sprite.rect, Rect(0, 0, 256, 256)) << "the next question's own";
+  EXPECT_EQ(Plays("slow/late.mp3"), 0);
+  EXPECT_TRUE(log.Contains("picture slow/late.png dropped: its question is no longer shown"));
+  EXPECT_TRUE(log.Contains("sound slow/late.mp3 dropped: its question is no longer asked"));
+}
+
+TEST_F(QuizMedia, TheQuestionSoundPlaysOnArrivalAndTheControlReplaysIt) {
+  settings().soundON = false;  // silences taps, never the question's own sound
+  Start(MakeQuiz({WithMedia("", "sounds/tone.mp3"), WithMedia("", "sounds/tone.mp3")}, 2));
+  Frames(1);
+  ASSERT_TRUE(IsShown("QuestionSoundButton"));
+  EXPECT_TRUE(Shown("QuestionSoundButton")->GetComponent<Image>()->enabled());
+  ASSERT_TRUE(FramesUntil([&] { return Plays("sounds/tone.mp3") == 1; }));
+  EXPECT_TRUE(hud->questionAudio->isPlaying());
+  ASSERT_TRUE(Press("QuestionSoundButton"));
+  EXPECT_FALSE(hud->questionAudio->isPlaying()) << "a tap while it plays stops it";
+  ASSERT_TRUE(Press("QuestionSoundButton"));
+  EXPECT_TRUE(hud->questionAudio->isPlaying());
+  EXPECT_EQ(Plays("sounds/tone.mp3"), 2) << "and the next plays it from the start";
+  Answer(true);
+  EXPECT_FALSE(hud->questionAudio->isPlaying()) << "answering stops it at once";
+  EXPECT_FALSE(Shown("QuestionSoundButton")->GetComponent<Button>()->IsInteractable());
+  Wait(1.05f);
+  EXPECT_TRUE(Shown("QuestionSoundButton")->GetComponent<Button>()->IsInteractable());
+  settings().soundON = true;
+}
+
+TEST_F(QuizMedia, WithoutTheReplaySettingTheSoundPlaysOnceAndItsControlIsNotDrawn) {
+  settings().repeatSound = false;
+  Start(MakeQuiz({WithMedia("", "sounds/tone.mp3")}, 1));
+  Frames(1);
+  ASSERT_TRUE(IsShown("QuestionSound"));
+  EXPECT_FALSE(Shown("QuestionSoundButton")->GetComponent<Image>()->enabled());
+  ASSERT_TRUE(FramesUntil([&] { return Plays("sounds/tone.mp3") == 1; }));
+  Wait(1);
+  EXPECT_EQ(Plays("sounds/tone.mp3"), 1);
+}
+
+TEST_F(QuizMedia, AFailedSoundHidesTheReplayControlSoNoEarlierClipPlays) {
+  LogCapture log;
+  Quiz quiz = MakeQuiz({WithMedia("", "sounds/tone.mp3")}, 1);
+  Start(quiz);
+  Frames(1);
+  ASSERT_TRUE(FramesUntil([&] { return Plays("sounds/tone.mp3") == 1; }));
+  hud->CompleteQuizDebug();
+  Start(MakeQuiz({WithMedia("", "sounds/nowhere.mp3")}, 1));
+  Frames(1);
+  EXPECT_TRUE(IsShown("QuestionSound"));
+  EXPECT_FALSE(hud->questionAudio->clip) << "nothing to replay until the new clip is in";
+  ASSERT_TRUE(FramesUntil([&] { return !IsShown("QuestionSound"); }));
+  EXPECT_EQ(Plays("sounds/tone.mp3"), 1);
+  const std::vector<std::string> plain = log.Plain();
+  EXPECT_TRUE(std::any_of(plain.begin(), plain.end(),
+                          [](const std::string& l) { return l.find("404") != std::string::npos; }));
+}
+
+TEST_F(QuizMedia, PictureAnswersShowTheirPicturesAndAreJudgedByAddress) {
+  LogCapture log;
+  Questions q;
+  q.title = "On és l'arbre?";
+  q.numAnswers = 3;
+  q.answerType = 1;
+  q.answers = {PicAns("pictures/big.png", true), PicAns("pictures/small.png"),
+               PicAns("pictures/nowhere.png")};
+  Start(MakeQuiz({q}, 1));
+  Frames(1);
+  EXPECT_EQ(hud->questionText->rectTransform().anchoredPosition(), Vector2(0, -100));
+  int rightAt = -1;
+  for (int p = 0; p < 3; ++p) {
+    GameObject* control = Shown("ImgAnswer_" + std::to_string(p));
+    ASSERT_NE(control, nullptr);
+    if (hud->displayAnswers[static_cast<std::size_t>(p)].image == "pictures/big.png") rightAt = p;
+  }
+  EXPECT_FALSE(IsShown("ImgAnswer_3"));
+  EXPECT_TRUE(ShownTexts().empty());
+  auto arrived = [&] {
+    int shown = 0;
+    for (int p = 0; p < 3; ++p)
+      shown += Shown("ImgAnswer_" + std::to_string(p))->GetComponentInChildren<Image>()->enabled();
+    return shown == 2 && log.Plain().size() == 1;
+  };
+  ASSERT_TRUE(FramesUntil(arrived));
+  Wait(0.7f);
+  for (int p = 0; p < 3; ++p) {
+    Image* picture = Shown("ImgAnswer_" + std::to_string(p))->GetComponentInChildren<Image>();
+    bool missing = hud->displayAnswers[static_cast<std::size_t>(p)].image == "pictures/nowhere.png";
+    EXPECT_EQ(picture->enabled(), !missing) << p;
+  }
+  ASSERT_TRUE(Press("ImgAnswer_" + std::to_string(rightAt)));
+  EXPECT_EQ(hud->numCorrectAnswers, 1);
+  auto images = Shown("ImgAnswer_" + std::to_string(rightAt))->GetComponentsInChildren<Image>();
+  EXPECT_EQ(images[1]->color, hud->correctColor) << "the frame takes the backdrop colour";
+  EXPECT_EQ(images[0]->color, Color::White());
+}
+
+TEST_F(QuizMedia, APictureAnswerWithoutItsPictureCanStillBeTapped) {
+  Questions q;
+  q.numAnswers = 2;
+  q.answerType = 1;
+  q.answers = {PicAns("pictures/nowhere.png", true), PicAns("pictures/small.png")};
+  Start(MakeQuiz({q}, 1));
+  Frames(1);
+  int rightAt = hud->displayAnswers[0].image == "pictures/nowhere.png" ? 0 : 1;
+  Wait(0.5f);
+  ASSERT_TRUE(Press("ImgAnswer_" + std::to_string(rightAt)));
+  EXPECT_TRUE(hud->lastAnswerFlag);
+}
+
+}  // namespace
+}  // namespace camins::test
