@@ -7,7 +7,7 @@ void RegisterScenes(SceneManager& scenes, const GameConfig& config) {
   // Each scene's builder adds its row here, e.g.
   // scenes.Register("Quiz", [](Scene& s) { BuildQuizScene(s); });
   scenes.Register("Quiz", [](Scene& s) { BuildQuizScene(s); });
-  (void)config;
+  RegisterMapScenes(scenes, config);
 }
 
 }  // namespace camins

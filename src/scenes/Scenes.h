@@ -15,6 +15,10 @@ struct GameConfig {
   std::string contentUrl = "http://127.0.0.1:8765/";
 };
 
+// A module's map scene; the scene's name picks its layout, assets/maps/<name>.json.
+void BuildMapScene(Scene& scene);
+// One map scene per module of the catalogue, by the module's scene name.
+void RegisterMapScenes(SceneManager& scenes, const GameConfig& config);
 // The quiz screen, loaded additively over a map.
 void BuildQuizScene(Scene& scene);
 

@@ -1,0 +1,43 @@
+// The traveller's speech bubble on a quiz point: one button in the subject's colour that offers
+// that point's quiz by name and starts it. It lies below the traveller's object and answers the
+// messages "SetAccesButton" (with the marker) and "Hide" that the traveller sends.
+#pragma once
+
+#include <string>
+
+#include "navigation/QuizPointUI.h"
+#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+#include "platform/WeakRef.h"
+
+namespace camins {
+
+class GameMaster;
+class MapController;
+
+class AccesPanel : public Component {
+ public:
+  // ---- Set by the scene.
+  WeakRef<RectTransform> bafarada;  // the bubble, shown and hidden as a whole
+  WeakRef<Button> accesButton;
+  WeakRef<Text> text;  // the button's label
+  // ---- Start and run time.
+  WeakRef<GameMaster> master;
+  WeakRef<MapController> mapController;
+  WeakRef<QuizPointUI> currentPoint;
+
+  AccesPanel();
+  void Start() override;
+
+  void SetAccesButton(QuizPointUI* point);
+  void Hide();
+  // The play button: one press starts the offered quiz.
+  void PlayQuizPoint();
+
+  // "Prova \nd'Anglès", "Prova \nde Mates": elided before a capital vowel of the list.
+  static std::string Label(const std::string& subjectName);
+};
+
+}  // namespace camins

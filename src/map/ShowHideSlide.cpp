@@ -1,0 +1,33 @@
+// A newer trigger replaces a slide under way, so the element always heads for the latest place.
+#include "map/ShowHideSlide.h"
+
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+
+namespace camins {
+
+void ShowHideSlide::Start() {
+  home_ = RectTransform::Of(gameObject()).anchoredPosition();
+}
+
+void ShowHideSlide::Update() {
+  Animator* anim = gameObject().GetComponent<Animator>();
+  if (!anim) return;
+  if (anim->ConsumeTrigger("Hide")) SlideTo(hiddenOffset);
+  if (anim->ConsumeTrigger("Show")) SlideTo({0, 0});
+}
+
+void ShowHideSlide::SlideTo(Vector2 offset) {
+  TweenManager& tweens = Engine::Current().tweens();
+  tweens.Kill(slide_);
+  RectTransform* rt = &RectTransform::Of(gameObject());
+  auto from = std::make_shared<Vector2>();
+  const Vector2 to = home_ + offset;
+  slide_ = tweens.To(
+      gameObject().life(), seconds, Ease::InOutSine, [rt, from] { *from = rt->anchoredPosition(); },
+      [rt, from, to](float t) { rt->SetAnchoredPosition(Vector2::Lerp(*from, to, t)); });
+}
+
+}  // namespace camins

@@ -1,0 +1,26 @@
+// Moves by the anchored position, so that the element keeps its anchors on every screen.
+#include "map/VisibleSlide.h"
+
+#include <algorithm>
+
+#include "platform/Ease.h"
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/Time.h"
+
+namespace camins {
+
+void VisibleSlide::Start() {
+  home_ = RectTransform::Of(gameObject()).anchoredPosition();
+}
+
+void VisibleSlide::Update() {
+  Animator* anim = gameObject().GetComponent<Animator>();
+  const float goal = anim && anim->GetBool("Visible") ? 1.f : 0.f;
+  const float step = seconds > 0 ? Time::deltaTime() / seconds : 1.f;
+  shown_ = goal > shown_ ? std::min(goal, shown_ + step) : std::max(goal, shown_ - step);
+  float e = EaseValue(Ease::InOutSine, shown_);
+  RectTransform::Of(gameObject()).SetAnchoredPosition(home_ + hiddenOffset * (1 - e));
+}
+
+}  // namespace camins

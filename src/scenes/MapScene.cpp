@@ -1,0 +1,86 @@
+// The map scene of a module, one per module of the catalogue: its world from the layout file
+// assets/maps/<scene>.json, its overlays, and the controllers that tie them together.
+#include <set>
+
+#include "map/CameraIntroAnimation.h"
+#include "map/MapController.h"
+#include "map/MapDragger.h"
+#include "platform/AnimationCurve.h"
+#include "platform/Files.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "scenes/MapHud.h"
+#include "scenes/MapWorld.h"
+#include "scenes/Scenes.h"
+#include "state/Catalogue.h"
+
+namespace camins {
+
+void BuildMapScene(Scene& scene) {
+  std::optional<MapLayout> layout = MapLayout::Load(scene.name());
+  if (!layout) {
+    // Logged by the reader; an empty map would only trap the pupil, so the scene stays bare and
+    // the map controller's loading panel is not there to wait on.
+    Log::Error("Map scene " + scene.name() + " has no layout; nothing to show");
+    return;
+  }
+  MapWorld world = BuildMapWorld(*layout, ThemeOf(scene.name()));
+
+  GameObject& controllerObject = GameObject::Create("MapController");
+  controllerObject.SetTag("MapController");
+  MapController& controller = controllerObject.AddComponent<MapController>();
+  MapDragger& dragger = GameObject::Create("MapDragger").AddComponent<MapDragger>();
+
+  MapHud hud = BuildMapHud(controller);
+
+  GameObject& intro = world.introCamera->gameObject();
+  CameraIntroAnimation& introAnimation = intro.AddComponent<CameraIntroAnimation>();
+  introAnimation.mapController = controller.WeakAs<MapController>();
+  introAnimation.waitTime = 1.2f;
+
+  dragger.mapController = controller.WeakAs<MapController>();
+  dragger.vCam = world.followCamera->WeakAs<VirtualCamera>();
+  dragger.interpolationCurve = AnimationCurve::EaseInOut(0, 0, 1, 1);
+  dragger.mapLimits = world.mapLimits->WeakAs<Area2D>();
+  // The drag plane is the map's own plane, so the grabbed point stays under the finger.
+  dragger.draggSensivility = world.followDistance / 15;
+  dragger.zoomSensivility = 0.25f;
+  dragger.camOffset = {0, 1.5f, 0};
+  // From this far away a field of view of 40 degrees already shows the whole map.
+  dragger.MaxZoom = 40;
+
+  controller.CamTarget = world.camTarget->Weak();
+  controller.mapPanel = hud.mapPanel->Weak();
+  controller.infoPanel = hud.infoPanel->Weak();
+  controller.settingsPanel = hud.settings->gameObject().Weak();
+  controller.loadingPanel = hud.loadingPanel->Weak();
+  controller.loadingText = hud.loadingText->WeakAs<Text>();
+  controller.loadingBackButton = hud.loadingBackButton->Weak();
+  controller.mapmenu = hud.mapmenu->Weak();
+  controller.menuButton = hud.menuButton->WeakAs<Button>();
+  controller.dragger = dragger.WeakAs<MapDragger>();
+  controller.halfCompleteMessage = HalfCompleteMessageTemplate();
+  controller.CompleteMessage = AllCompleteMessageTemplate();
+  controller.parentQuizPoints = world.quizPoints->Weak();
+  if (world.firstPoint) controller.firstPoint = world.firstPoint->WeakAs<QuizPointUI>();
+  controller.subjectManager = hud.board->WeakAs<SubjectScoreManager>();
+}
+
+void RegisterMapScenes(SceneManager& scenes, const GameConfig& config) {
+  std::string path =
+      config.catalogue.empty() ? Resources::AssetPath("catalogue.json") : config.catalogue;
+  std::set<std::string> done;
+  for (const ModuloData& module : Catalogue::Load(path)) {
+    if (module.scene.empty() || !done.insert(module.scene).second) continue;
+    if (!MapLayout::IsSceneName(module.scene)) {
+      Log::Error("The catalogue names the map scene \"" + module.scene +
+                 "\", which is no scene name; it is left out");
+      continue;
+    }
+    scenes.Register(module.scene, [](Scene& s) { BuildMapScene(s); });
+  }
+}
+
+}  // namespace camins

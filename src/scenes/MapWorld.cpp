@@ -1,0 +1,265 @@
+// The world of a map scene: the navigation's decoration, markers, paths and destination sign,
+// with the map's own ground, traveller, speech bubble and critters. The camera looks straight at
+// the map's plane, so that the map's point under a finger stays under it while dragging.
+#include "scenes/MapWorld.h"
+
+#include <cmath>
+#include <map>
+
+#include "map/FoxLook.h"
+#include "map/MovingBob.h"
+#include "navigation/BigFootBehaviour.h"
+#include "navigation/FoxBehaviour.h"
+#include "navigation/Graph.h"
+#include "navigation/MapDecorationBuilder.h"
+#include "navigation/MapDrawOrder.h"
+#include "navigation/MapPictures.h"
+#include "navigation/PathDrawer.h"
+#include "navigation/QuizPointsBuilder.h"
+#include "navigation/SelectedDestinyLook.h"
+#include "platform/Animator.h"
+#include "platform/BoxCollider.h"
+#include "platform/Camera.h"
+#include "platform/CameraBrain.h"
+#include "platform/Graphics.h"
+#include "platform/Pictures.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/WidgetFactory.h"
+
+namespace camins {
+
+namespace {
+
+// Above the markers' layers: the critters, the bushes in front of the big-foot.
+constexpr int kCritter = MapDrawOrder::markers - 1;
+constexpr int kCritterFront = MapDrawOrder::markers;
+
+constexpr Vector2 kFeet{0.5f, 0.04f};  // pictures of things that stand on the ground
+
+// The scene's own pictures, read once per build.
+class PictureShelf {
+ public:
+  const Sprite& Get(const std::string& path, Vector2 pivot, float pixelsPerUnit) {
+    std::string key = path + "@" + std::to_string(pivot.x) + "," + std::to_string(pivot.y) + "@" +
+                      std::to_string(pixelsPerUnit);
+    auto it = sprites_.find(key);
+    if (it != sprites_.end()) return it->second;
+    Sprite s = Graphics::HasCurrent() ? Pictures::Load(path, pivot, pixelsPerUnit) : Sprite();
+    return sprites_[key] = s;
+  }
+
+ private:
+  std::map<std::string, Sprite> sprites_;
+};
+
+SpriteRenderer& Picture(GameObject& o, const Sprite& sprite, int order) {
+  SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
+  r.sprite = sprite;
+  r.sortingOrder = order;
+  return r;
+}
+
+GameObject& Child(GameObject& parent, const std::string& name, Vector3 local = {}) {
+  GameObject& o = GameObject::Create(name, &parent);
+  o.transform().SetLocalPosition(local);
+  return o;
+}
+
+// The map's own illustrated ground in place of the plain meadow: the picture holds the ground and
+// 16 world units of surround on every side, at 16 pixels a unit.
+void PaintGround(GameObject& decoration, const MapLayout& layout, const MapTheme& theme,
+                 PictureShelf& shelf) {
+  const Sprite& s = shelf.Get("pictures/map/grounds/" + theme.ground + ".png", {0.5f, 0.5f}, 16);
+  if (!s) return;
+  if (GameObject* meadow = decoration.Find("Ground")) meadow->SetActive(false);
+  GameObject& ground = GameObject::Create("IllustratedGround", &decoration);
+  Vector2 centre = (layout.groundMin + layout.groundMax) * 0.5f;
+  ground.transform().SetPosition({centre.x, centre.y, 0});
+  Picture(ground, s, MapDrawOrder::ground);
+  Vector2 pictured{s.rect.width / 16 - 32, s.rect.height / 16 - 32};
+  Vector2 wanted = layout.groundMax - layout.groundMin;
+  if (pictured.x > 0 && pictured.y > 0)
+    ground.transform().SetLocalScale({wanted.x / pictured.x, wanted.y / pictured.y, 1});
+}
+
+// The bubble above the traveller: a world overlay below its object, so that the traveller's
+// messages reach it, with the play button in the subject's colour.
+void Bubble(GameObject& player, PictureShelf& shelf) {
+  // World units per layout unit: at the default zoom the bubble reads like the screen's widgets.
+  constexpr float kUnit = 0.022f;
+  Canvas& canvas = WidgetFactory::MakeWorldCanvas("AccesPanel", &player, {480, 330}, kUnit);
+  canvas.gameObject().transform().SetLocalPosition({0, 4.4f + 330 * kUnit / 2, -0.3f});
+  GameObject& root = canvas.gameObject();
+  RectTransform& bubble = WidgetFactory::MakeRect(root, "Bafarada", {480, 330});
+  Image& panel = WidgetFactory::MakePanel(bubble.gameObject(), "Panel", {460, 250}, Style::panel);
+  panel.rectTransform().SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, 0});
+  panel.raycastTarget = false;
+  Image& tail = WidgetFactory::MakeImage(
+      bubble.gameObject(), "Tail", shelf.Get("pictures/map/bubble-tail.png", {0.5f, 0.5f}, 100),
+      {96, 64});
+  tail.color = Style::panel;
+  tail.raycastTarget = false;
+  tail.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({0, 18});
+  Button& play = WidgetFactory::MakeButton(panel.gameObject(), "AccesButton", "Prova", {},
+                                           Style::primary, {400, 190});
+  Text* label = nullptr;
+  if (GameObject* t = play.gameObject().Find("Text")) {
+    label = t->GetComponent<Text>();
+    label->fontSize = 46;
+    label->lineSpacing = 0.95f;
+  }
+  AccesPanel& access = root.AddComponent<AccesPanel>();
+  access.bafarada = bubble.WeakAs<RectTransform>();
+  access.accesButton = play.WeakAs<Button>();
+  if (label) access.text = label->WeakAs<Text>();
+  WeakRef<AccesPanel> a = access.WeakAs<AccesPanel>();
+  play.onClick.AddListener([a] {
+    if (a) a->PlayQuizPoint();
+  });
+  bubble.gameObject().SetActive(false);
+}
+
+PlayerController& Traveller(PictureShelf& shelf, const MapPictures& pictures,
+                            GameObject*& camTarget) {
+  GameObject& player = GameObject::Create("Player");
+  player.SetTag("Player");
+  Animator& anim = player.AddComponent<Animator>();
+  GameObject& figure = Child(player, "Figure");
+  Picture(figure, shelf.Get("pictures/map/traveller.png", kFeet, 70), MapDrawOrder::traveller);
+  MovingBob& bob = figure.AddComponent<MovingBob>();
+  bob.anim = anim.WeakAs<Animator>();
+  BoxCollider& body = player.AddComponent<BoxCollider>();
+  body.center = {0, 2, 0};
+  body.size = {2.2f, 4, 2};
+  camTarget = &Child(player, "CamTarget");
+  Bubble(player, shelf);
+  SelectedDestiny& destiny = SelectedDestinyLook::Build(Child(player, "SelectedDestiny"), pictures);
+
+  PlayerController& traveller = player.AddComponent<PlayerController>();
+  traveller.actor = figure.Weak();
+  traveller.anim = anim.WeakAs<Animator>();
+  traveller.destinyMark = destiny.WeakAs<SelectedDestiny>();
+  // Beside the marker's badge rather than in front of it, so that the badge stays readable.
+  traveller.positionOffset = {2.1f, 0.9f, 0};
+  traveller.minSpeed = 2;
+  traveller.maxSpeed = 18;
+  return traveller;
+}
+
+void Critters(const MapLayout& layout, PlayerController& traveller, PictureShelf& shelf) {
+  GameObject& root = GameObject::Create("Critters");
+  for (const CritterLayout& c : layout.critters) {
+    if (c.kind == CritterKind::Fox) {
+      GameObject& fox = Child(root, "Fox");
+      fox.transform().SetPosition(c.position);
+      BoxCollider& volume = fox.AddComponent<BoxCollider>();
+      volume.isTrigger = true;
+      volume.size = c.trigger;
+      Animator& anim = fox.AddComponent<Animator>();
+      FoxBehaviour& behaviour = fox.AddComponent<FoxBehaviour>();
+      if (c.lookAt) {
+        GameObject& target = Child(root, "FoxLookAt");
+        target.transform().SetPosition(*c.lookAt);
+        behaviour.lookAtTarget = target.Weak();
+      } else {
+        behaviour.lookAtTarget = traveller.gameObject().Weak();
+      }
+      GameObject& look = Child(fox, "FoxSprite");
+      Picture(look, shelf.Get("pictures/map/fox.png", kFeet, 90), kCritter);
+      FoxLook& hop = look.AddComponent<FoxLook>();
+      hop.anim = anim.WeakAs<Animator>();
+    } else {
+      GameObject& bigfoot = Child(root, "BigFoot");
+      bigfoot.transform().SetPosition(c.position);
+      BoxCollider& volume = bigfoot.AddComponent<BoxCollider>();
+      volume.isTrigger = true;
+      volume.size = c.trigger;
+      GameObject& figure = Child(bigfoot, "BigFootSprite");
+      Picture(figure, shelf.Get("pictures/map/bigfoot.png", kFeet, 90), kCritter);
+      // The bushes it hides behind while sunk.
+      GameObject& bushes = Child(bigfoot, "Bushes", {0, -0.3f, 0});
+      Picture(bushes, shelf.Get("pictures/decoration/bush.png", kFeet, 70), kCritterFront);
+      bushes.transform().SetLocalScale({1.9f, 1.6f, 1});
+      BigFootBehaviour& behaviour = bigfoot.AddComponent<BigFootBehaviour>();
+      behaviour.bigfootSprite = figure.Weak();
+      behaviour.duration = c.duration;
+    }
+  }
+}
+
+}  // namespace
+
+MapTheme ThemeOf(const std::string& scene) {
+  if (scene == "MapCicleMitja") return {"ground-forest", Color::Hex(0x2F6B3A)};
+  if (scene == "MapCicleSuperior") return {"ground-coast", Color::Hex(0x3B8FC4)};
+  return {"ground-village", Color::Hex(0xD9C58A)};
+}
+
+MapWorld BuildMapWorld(const MapLayout& layout, const MapTheme& theme) {
+  MapWorld world;
+  PictureShelf shelf;
+
+  Camera& main = Camera::CreateMain("Main Camera", {0, 0, -kFollowDistance}, 20);
+  main.backgroundColor = theme.surround;
+  main.farClipPlane = 400;
+  if (CameraBrain* brain = main.gameObject().GetComponent<CameraBrain>())
+    brain->defaultBlend = 1.6f;
+
+  const MapPictures pictures = MapPictures::Load();
+
+  GameObject& decoration = GameObject::Create("Decoration");
+  MapDecorationBuilder::Build(layout, decoration);
+  PaintGround(decoration, layout, theme, shelf);
+
+  // The path drawer keeps its own trail template; the lines it draws lie below it.
+  GameObject& graphObject = GameObject::Create("Graph");
+  Graph& graph = graphObject.AddComponent<Graph>();
+  PathDrawer& drawer = GameObject::Create("PathDrawer").AddComponent<PathDrawer>();
+  drawer.graph = graph.WeakAs<Graph>();
+  graph.pathDrawer = drawer.WeakAs<PathDrawer>();
+
+  world.quizPoints = &GameObject::Create("QuizPoints");
+  world.markers = QuizPointsBuilder::Build(layout, *world.quizPoints, pictures);
+  for (QuizPointUI* marker : world.markers) {
+    if (NodeComponent* node = marker->gameObject().GetComponent<NodeComponent>()) {
+      node->graph = graph.WeakAs<Graph>();
+      graph.nodes.push_back(node->WeakAs<NodeComponent>());
+    }
+    if (marker->gameObject().name() == layout.firstPoint) world.firstPoint = marker;
+  }
+
+  PlayerController& traveller = Traveller(shelf, pictures, world.camTarget);
+  world.traveller = &traveller;
+  if (world.firstPoint) traveller.transform().SetPosition(world.firstPoint->PlayerPosition());
+  Critters(layout, traveller, shelf);
+
+  GameObject& limits = GameObject::Create("MapLimits");
+  Area2D& area = limits.AddComponent<Area2D>();
+  area.points = layout.mapLimits;
+  world.mapLimits = &area;
+
+  // The intro shows the whole ground; the follow camera keeps to the traveller.
+  Vector2 centre = (layout.groundMin + layout.groundMax) * 0.5f;
+  Vector2 size = layout.groundMax - layout.groundMin;
+  float introFov = 60;
+  float introDistance = std::max(size.y, size.x * 9 / 16) * 0.5f /
+                        std::tan(introFov * 0.5f * 3.14159265f / 180) * 1.04f;
+  GameObject& intro = GameObject::Create("IntroCamera");
+  intro.transform().SetPosition({centre.x, centre.y, -introDistance});
+  VirtualCamera& introCam = intro.AddComponent<VirtualCamera>();
+  introCam.fieldOfView = introFov;
+  introCam.priority = 20;
+  world.introCamera = &introCam;
+
+  GameObject& follow = GameObject::Create("FollowCamera");
+  VirtualCamera& followCam = follow.AddComponent<VirtualCamera>();
+  followCam.SetFollow(world.camTarget);
+  followCam.followOffset = {0, 0, -kFollowDistance};
+  followCam.fieldOfView = 20;
+  followCam.priority = 10;
+  world.followCamera = &followCam;
+  world.followDistance = kFollowDistance;
+  return world;
+}
+
+}  // namespace camins
