@@ -37,26 +37,60 @@ const harness = require('./harness');
 const chromium = harness.findChromium();
 if (!chromium) skip('no chromium on PATH (run scripts/setup --web)');
 
-// The module the test plays and the quiz point it answers: module 0's first quiz, whose
-// questions all have text answers.
-const MODULE = 0;
+// The module the test plays and the quiz it answers: the first map's first point, where the
+// traveller starts. Its served content keeps only the text questions, so that the test knows every
+// right answer by its text; it is the content of the classroom server, not the packaged default
+// (whose first quiz is another).
 const MODULE_FOLDER = 'cicle-inicial';
-const QUIZ_POINT = 0;
+const MAP_SCENE = 'MapCicleInicial';
+const MARKER = 'QuizPointUI (1)';
 
-// The served content, as the game reads it: a JSON array whose first element lists the quizzes.
-function servedQuiz(point) {
-  const text = fs.readFileSync(path.join(content, MODULE_FOLDER, 'quizes.txt'), 'utf8');
-  const quizzes = JSON.parse(text)[0];
-  return quizzes[point];
+// A copy of the content folder with that quiz's picture-answer questions left out.
+function servedContent() {
+  const dir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'camins-web-content-'));
+  fs.cpSync(content, dir, { recursive: true });
+  const file = path.join(dir, MODULE_FOLDER, 'quizes.txt');
+  const layout = JSON.parse(fs.readFileSync(file, 'utf8'));
+  const quiz = layout[0][0];
+  quiz.questions = quiz.questions.filter((q) => q.answerType === 0);
+  quiz.numQuestions = Math.min(quiz.numQuestions, quiz.questions.length);
+  fs.writeFileSync(file, JSON.stringify(layout));
+  return { dir, quiz };
 }
 
 function step(name) {
   console.log(`web tests: ${name}`);
 }
 
+// Answers every question of the quiz by touching its right answer.
+async function answerPerfectly(game, quiz) {
+  const answered = new Set();
+  for (let n = 1; n <= quiz.numQuestions; ++n) {
+    const title = (
+      await game.waitFor(`question ${n}`, 'label', 'QuestionText', (a) => a.text && !answered.has(a.text))
+    ).text;
+    const question = quiz.questions.find((q) => q.title === title);
+    if (!question) throw new Error(`question "${title}" is not in the served quiz`);
+    answered.add(title);
+    const right = question.answers.find((a) => a.correct === 1).text;
+    let target = null;
+    for (let k = 0; k < 4 && !target; ++k) {
+      const label = await game.probe('label', `TextAnswer_${k}`);
+      if (label.text === right) target = `TextAnswer_${k}`;
+    }
+    if (!target) throw new Error(`no answer reads "${right}" for "${title}"`);
+    await game.tap(target);
+    if (n === 1) {
+      await game.page.waitForTimeout(300);
+      await game.screenshot('05-first-answer');
+    }
+  }
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
-  const server = await harness.startServer(tool, content, www);
+  const served = servedContent();
+  const server = await harness.startServer(tool, served.dir, www);
   const browser = await harness.launch(chromium);
   let game;
   try {
@@ -69,16 +103,66 @@ async function main() {
 
     step('the main menu shows');
     await game.open(server.url);
-    await game.waitShown('StartButton', 20000);
+    await game.waitShown('StartButton', 30000);
+    await game.page.waitForTimeout(500);
     await game.screenshot('01-main-menu');
 
-    // The rest of the playthrough goes here once the menu, map and quiz scenes are in.
+    step('a module opens with its content from the server');
+    await game.tap('StartButton');
+    await game.tap('ModuleCover_0');
+    await game.waitFor(`scene ${MAP_SCENE}`, 'scenes', '', (a) => a.scenes.includes(MAP_SCENE), 20000);
+    await game.waitShown('AccesButton', 30000);
+    if (!/GET \/cicle-inicial\/quizes\.txt 200/.test(server.requests()))
+      throw new Error('the module did not fetch its content from the server:\n' + server.requests());
+    await game.page.waitForTimeout(1000);
+    await game.screenshot('02-map');
+
+    step('a quiz is answered by touch to a perfect score');
+    await game.tap('AccesButton');
+    await game.waitFor('scene Quiz', 'scenes', '', (a) => a.scenes.includes('Quiz'), 20000);
+    await game.waitText(served.quiz.title, 10000);
+    await game.screenshot('03-quiz');
+    await answerPerfectly(game, served.quiz);
+    await game.waitShown('ResultsBackToMapButton', 20000);
+    const score = await game.probe('label', 'ScoreText');
+    const perfect = `${served.quiz.numQuestions}/${served.quiz.numQuestions}`;
+    if (!score.text || !score.text.includes(perfect))
+      throw new Error(`the results read ${JSON.stringify(score)}, not ${perfect}`);
+    await game.page.waitForTimeout(1500);
+    await game.screenshot('06-results');
+
+    step('back on the map the point has its star; the main menu saves');
+    await game.tap('ResultsBackToMapButton');
+    await game.waitFor('the marker\'s star', 'shown-in', `${MARKER}/Star`, (a) => a.shown, 20000);
+    await game.page.waitForTimeout(1000);
+    await game.screenshot('07-map-after-quiz');
+    const flushes = await game.page.evaluate(() => Module.caminsStorage.flushes);
+    await game.tap('MenuButton');
+    await game.tap('BackToMenuButton');
+    await game.waitShown('StartButton', 20000);
+    await game.page.waitForFunction(
+      (n) => Module.caminsStorage.flushes > n && !Module.caminsStorage.busy, flushes, { timeout: 10000 });
+
+    step('after a reload the score is still there');
+    await game.page.reload();
+    await game.page.waitForFunction(() => window.Module && Module.calledRun === true, null, { timeout: 30000 });
+    await game.waitShown('StartButton', 30000);
+    await game.tap('StartButton');
+    await game.waitShown('ProgressMark', 10000);
+    await game.page.waitForTimeout(500);
+    await game.screenshot('08-reloaded-menu');
+    await game.tap('ModuleCover_0');
+    await game.waitFor('the marker\'s star after the reload', 'shown-in', `${MARKER}/Star`, (a) => a.shown, 30000);
+    await game.page.waitForTimeout(1000);
+    await game.screenshot('09-reloaded-map');
+
     if (game.errors.length) throw new Error('errors in the page: ' + game.errors.join('; '));
   } finally {
     if (game) fs.writeFileSync(path.join(outDir, 'console.log'), game.console.join('\n') + '\n');
     fs.writeFileSync(path.join(outDir, 'requests.log'), server.requests());
     await browser.close();
     server.process.kill();
+    fs.rmSync(served.dir, { recursive: true, force: true });
   }
 }
 

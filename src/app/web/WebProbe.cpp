@@ -10,6 +10,8 @@
 
 #include "app/ScriptLookup.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -18,13 +20,38 @@ nlohmann::json Point(const std::optional<camins::Vector2>& p, const std::string&
   return {{"x", p->x}, {"y", p->y}};
 }
 
+// A shown descendant of that name, at any depth.
+camins::GameObject* ShownDescendant(const camins::GameObject& o, const std::string& name) {
+  for (std::size_t i = 0; i < o.childCount(); ++i) {
+    camins::GameObject* child = o.GetChild(i);
+    if (!child->activeInHierarchy()) continue;
+    if (child->name() == name) return child;
+    if (camins::GameObject* found = ShownDescendant(*child, name)) return found;
+  }
+  return nullptr;
+}
+
 nlohmann::json Answer(const std::string& op, const std::string& arg) {
   using camins::app::ScriptLookup;
   std::string why;
   if (op == "tap") return Point(ScriptLookup::TapPoint(arg, why), why);
   if (op == "tap-text") return Point(ScriptLookup::LabelTapPoint(arg, why), why);
   if (op == "shown") return {{"shown", ScriptLookup::FindShown(arg) != nullptr}};
+  if (op == "shown-in") {
+    // "PARENT/CHILD": a shown CHILD anywhere under the first shown PARENT.
+    std::size_t slash = arg.rfind('/');
+    camins::GameObject* parent =
+        slash == std::string::npos ? nullptr : ScriptLookup::FindShown(arg.substr(0, slash));
+    return {{"shown", parent && ShownDescendant(*parent, arg.substr(slash + 1)) != nullptr}};
+  }
   if (op == "text") return {{"shown", ScriptLookup::FindLabel(arg) != nullptr}};
+  if (op == "label") {
+    // The text a shown object shows: its own label or its first child's (a button's).
+    camins::GameObject* o = ScriptLookup::FindShown(arg);
+    camins::Text* t = o ? o->GetComponentInChildren<camins::Text>() : nullptr;
+    if (!t) return {{"why", "no shown object \"" + arg + "\" with a label"}};
+    return {{"text", t->text}};
+  }
   if (op == "scenes") return {{"scenes", ScriptLookup::DescribeScenes()}};
   if (op == "labels") return {{"labels", ScriptLookup::DescribeLabels()}};
   return {{"why", "unknown question " + op}};
