@@ -62,13 +62,30 @@ function step(name) {
   console.log(`web tests: ${name}`);
 }
 
+// The shown question: a question with a picture has its title in another label.
+async function questionTitle(game) {
+  for (const name of ['QuestionText', 'QuestionImgText']) {
+    const label = await game.probe('label', name);
+    if (label.text) return label.text;
+  }
+  return '';
+}
+
+async function waitQuestion(game, what, test, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const title = await questionTitle(game);
+    if (test(title)) return title;
+    if (Date.now() > end) throw new Error(`waited ${timeoutMs} ms for ${what}; the question reads "${title}"`);
+    await game.page.waitForTimeout(100);
+  }
+}
+
 // Answers every question of the quiz by touching its right answer.
 async function answerPerfectly(game, quiz) {
   const answered = new Set();
   for (let n = 1; n <= quiz.numQuestions; ++n) {
-    const title = (
-      await game.waitFor(`question ${n}`, 'label', 'QuestionText', (a) => a.text && !answered.has(a.text))
-    ).text;
+    const title = await waitQuestion(game, `question ${n}`, (t) => t && !answered.has(t));
     const question = quiz.questions.find((q) => q.title === title);
     if (!question) throw new Error(`question "${title}" is not in the served quiz`);
     answered.add(title);
@@ -120,7 +137,9 @@ async function main() {
     step('a quiz is answered by touch to a perfect score');
     await game.tap('AccesButton');
     await game.waitFor('scene Quiz', 'scenes', '', (a) => a.scenes.includes('Quiz'), 20000);
-    await game.waitText(served.quiz.title, 10000);
+    // Its questions are the served quiz's: answerPerfectly finds each one there.
+    await waitQuestion(game, 'the first question', (t) => t, 10000);
+    await game.page.waitForTimeout(800);
     await game.screenshot('03-quiz');
     await answerPerfectly(game, served.quiz);
     await game.waitShown('ResultsBackToMapButton', 20000);
