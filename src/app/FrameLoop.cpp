@@ -29,7 +29,7 @@ constexpr double kMaxFramesPerSecond = 60;
 // An idle window still looks round this often, for anything that waits without telling.
 constexpr double kIdleCheckSeconds = 1.0;
 #ifdef __EMSCRIPTEN__
-constexpr long kWebStatsEvery = 600;
+constexpr long kWebStatsEvery = 300;
 #endif
 }  // namespace
 
@@ -138,7 +138,7 @@ void FrameLoop::AfterWebFrame() {
   // A mark in the page's performance timeline: the time from the page's start to the first
   // drawn frame, in the browser's own terms.
   if (frame_ == 1) EM_ASM(performance.mark('camins-first-frame'));
-  // The page's command line has no end of run to print at: every 600 frames instead.
+  // The page's command line has no end of run to print at: every 300 frames instead.
   if (options_.stats && frame_ % kWebStatsEvery == 0) std::printf("%s\n", stats_.Summary().c_str());
 }
 

@@ -54,13 +54,36 @@ function timeFrameCallbacks() {
     });
 }
 
+// Frame callbacks and drawn frames over `ms` of the page, from now on.
+async function frames(page, game, ms) {
+  await page.evaluate(() => (window.caminsFrameTimes = []));
+  const before = (await game.probe('frames')).frames;
+  await page.waitForTimeout(ms);
+  const times = await page.evaluate(() => window.caminsFrameTimes);
+  const drawn = (await game.probe('frames')).frames - before;
+  return { times, drawn };
+}
+
+function describe(name, { times, drawn }, seconds) {
+  // The callbacks that drew are the longest ones: a slept one only looks at the clock.
+  const sorted = [...times].sort((a, b) => b - a).slice(0, drawn);
+  let line = `| ${name} | ${seconds} s | ${times.length} | ${drawn} |`;
+  if (drawn > 0) {
+    line += ` ${percentile(sorted, 0.5).toFixed(2)} | ${percentile(sorted, 0.95).toFixed(2)} | ` +
+      `${percentile(sorted, 0.99).toFixed(2)} | ${Math.max(...sorted).toFixed(2)} |`;
+  } else {
+    line += ' – | – | – | – |';
+  }
+  return line;
+}
+
 async function main() {
   const chromium = harness.findChromium();
   const server = await harness.startServer(tool, content, www);
   const browser = await harness.launch(chromium);
   const firstFrame = [];
   const menuShown = [];
-  let frameTimes = [];
+  const rows = [];
   let statsLine = '';
   try {
     for (let run = 0; run < RUNS; ++run) {
@@ -76,9 +99,17 @@ async function main() {
       await game.waitShown('StartButton', 30000);
       menuShown.push(await page.evaluate(() => performance.now()));
       if (run === 0) {
-        // Ten seconds of the menu, then the game's own statistics line.
-        await page.waitForTimeout(10000);
-        frameTimes = await page.evaluate(() => window.caminsFrameTimes);
+        rows.push(describe('main menu, still', await frames(page, game, 5000), 5));
+        await game.tap('StartButton');
+        rows.push(describe('menu → module cards (slide)', await frames(page, game, 2000), 2));
+        await game.tap('ModuleCover_0');
+        await game.waitShown('AccesButton', 30000);
+        rows.push(describe('map: opening view and glide to the traveller', await frames(page, game, 6000), 6));
+        rows.push(describe('map, still', await frames(page, game, 5000), 5));
+        await game.tap('AccesButton');
+        await game.waitShown('TextAnswer_0', 30000);
+        rows.push(describe('quiz: first question', await frames(page, game, 3000), 3));
+        // The statistics line comes every 600 drawn frames; keep the quiz's confirmation busy.
         statsLine = game.console.filter((l) => l.includes('stats: ')).pop() || '';
       }
       await context.close();
@@ -87,7 +118,6 @@ async function main() {
     await browser.close();
     server.process.kill();
   }
-  const drawn = frameTimes.filter((t) => t > 0.2);
   console.log('Download (what a browser fetches; camins-tool serve sends the gzip copies):\n');
   console.log('| file | size | gzip -9 |\n|---|---|---|');
   console.log(sizes().join('\n'));
@@ -95,13 +125,10 @@ async function main() {
     `${median(firstFrame).toFixed(0)} ms, worst ${Math.max(...firstFrame).toFixed(0)} ms`);
   console.log(`Main menu shown (its start button on screen): median ${median(menuShown).toFixed(0)} ms, ` +
     `worst ${Math.max(...menuShown).toFixed(0)} ms`);
-  console.log(`\nFrame callbacks over 10 s of the main menu: ${frameTimes.length}, of which ${drawn.length} drew ` +
-    `(the others slept: nothing changed)`);
-  if (drawn.length) {
-    console.log(`drawn frames: p50 ${percentile(drawn, 0.5).toFixed(2)} ms, p95 ${percentile(drawn, 0.95).toFixed(2)} ms, ` +
-      `p99 ${percentile(drawn, 0.99).toFixed(2)} ms, max ${Math.max(...drawn).toFixed(2)} ms`);
-  }
-  if (statsLine) console.log('game: ' + statsLine.replace(/^[a-z]+: /, ''));
+  console.log('\nFrame times (ms of the browser\'s frame callback, drawn frames only):\n');
+  console.log('| scenario | length | callbacks | drawn | p50 | p95 | p99 | max |\n|---|---|---|---|---|---|---|---|');
+  console.log(rows.join('\n'));
+  if (statsLine) console.log('\ngame: ' + statsLine.replace(/^[a-z]+: /, ''));
 }
 
 main().catch((e) => {

@@ -1,6 +1,6 @@
 // What the browser tests ask the running web build: where a finger would touch a named object or
-// a label, and which scenes and labels are shown. The tests then touch the page there for real,
-// so every press still goes through the browser, SDL and the input service.
+// a label, which scenes and labels are shown, how many frames were drawn. The tests then touch the
+// page there for real, so every press still goes through the browser, SDL and the input service.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -52,6 +52,7 @@ nlohmann::json Answer(const std::string& op, const std::string& arg) {
     if (!t) return {{"why", "no shown object \"" + arg + "\" with a label"}};
     return {{"text", t->text}};
   }
+  if (op == "frames") return {{"frames", camins::Engine::Current().clock().frameCount}};
   if (op == "scenes") return {{"scenes", ScriptLookup::DescribeScenes()}};
   if (op == "labels") return {{"labels", ScriptLookup::DescribeLabels()}};
   return {{"why", "unknown question " + op}};
