@@ -15,6 +15,8 @@ struct GameConfig {
   std::string contentUrl = "http://127.0.0.1:8765/";
 };
 
+// The main menu and the game master's object; the first scene the program loads.
+void BuildMainMenuScene(Scene& scene, const GameConfig& config);
 // A module's map scene; the scene's name picks its layout, assets/maps/<name>.json.
 void BuildMapScene(Scene& scene);
 // One map scene per module of the catalogue, by the module's scene name.
