@@ -46,25 +46,32 @@ function sizes() {
 function timeFrameCallbacks() {
   const raf = window.requestAnimationFrame.bind(window);
   window.caminsFrameTimes = [];
+  window.caminsFrameStarts = [];
   window.requestAnimationFrame = (cb) =>
     raf((t) => {
       const start = performance.now();
       cb(t);
       window.caminsFrameTimes.push(performance.now() - start);
+      window.caminsFrameStarts.push(start);
     });
 }
 
 // Frame callbacks and drawn frames over `ms` of the page, from now on.
 async function frames(page, game, ms) {
-  await page.evaluate(() => (window.caminsFrameTimes = []));
+  await page.evaluate(() => {
+    window.caminsFrameTimes = [];
+    window.caminsFrameStarts = [];
+  });
   const before = (await game.probe('frames')).frames;
   await page.waitForTimeout(ms);
   const times = await page.evaluate(() => window.caminsFrameTimes);
+  const starts = await page.evaluate(() => window.caminsFrameStarts);
   const drawn = (await game.probe('frames')).frames - before;
-  return { times, drawn };
+  const gaps = starts.slice(1).map((t, i) => t - starts[i]);
+  return { times, drawn, gaps };
 }
 
-function describe(name, { times, drawn }, seconds) {
+function describe(name, { times, drawn, gaps }, seconds) {
   // The callbacks that drew are the longest ones: a slept one only looks at the clock.
   const sorted = [...times].sort((a, b) => b - a).slice(0, drawn);
   let line = `| ${name} | ${seconds} s | ${times.length} | ${drawn} |`;
@@ -74,6 +81,7 @@ function describe(name, { times, drawn }, seconds) {
   } else {
     line += ' – | – | – | – |';
   }
+  line += gaps.length ? ` ${percentile(gaps, 0.5).toFixed(1)} / ${percentile(gaps, 0.95).toFixed(1)} |` : ' – |';
   return line;
 }
 
@@ -82,6 +90,7 @@ async function main() {
   const server = await harness.startServer(tool, content, www);
   const browser = await harness.launch(chromium);
   const firstFrame = [];
+  const runtimeReady = [];
   const menuShown = [];
   const rows = [];
   let statsLine = '';
@@ -96,6 +105,7 @@ async function main() {
         timeout: 30000,
       });
       firstFrame.push(await page.evaluate(() => performance.getEntriesByName('camins-first-frame')[0].startTime));
+      runtimeReady.push(await page.evaluate(() => performance.getEntriesByName('camins-runtime-ready')[0].startTime));
       await game.waitShown('StartButton', 30000);
       menuShown.push(await page.evaluate(() => performance.now()));
       if (run === 0) {
@@ -107,7 +117,7 @@ async function main() {
         rows.push(describe('map: opening view and glide to the traveller', await frames(page, game, 6000), 6));
         rows.push(describe('map, still', await frames(page, game, 5000), 5));
         await game.tap('AccesButton');
-        await game.waitShown('TextAnswer_0', 30000);
+        await game.waitFor('scene Quiz', 'scenes', '', (a) => a.scenes.includes('Quiz'), 30000);
         rows.push(describe('quiz: first question', await frames(page, game, 3000), 3));
         // The statistics line comes every 600 drawn frames; keep the quiz's confirmation busy.
         statsLine = game.console.filter((l) => l.includes('stats: ')).pop() || '';
@@ -121,12 +131,14 @@ async function main() {
   console.log('Download (what a browser fetches; camins-tool serve sends the gzip copies):\n');
   console.log('| file | size | gzip -9 |\n|---|---|---|');
   console.log(sizes().join('\n'));
-  console.log(`\nFirst drawn frame after the page starts loading, ${RUNS} runs: median ` +
+  console.log(`\nDownloaded, compiled and the storage read (main() starts), ${RUNS} runs: median ` +
+    `${median(runtimeReady).toFixed(0)} ms, worst ${Math.max(...runtimeReady).toFixed(0)} ms`);
+  console.log(`First drawn frame after the page starts loading: median ` +
     `${median(firstFrame).toFixed(0)} ms, worst ${Math.max(...firstFrame).toFixed(0)} ms`);
   console.log(`Main menu shown (its start button on screen): median ${median(menuShown).toFixed(0)} ms, ` +
     `worst ${Math.max(...menuShown).toFixed(0)} ms`);
   console.log('\nFrame times (ms of the browser\'s frame callback, drawn frames only):\n');
-  console.log('| scenario | length | callbacks | drawn | p50 | p95 | p99 | max |\n|---|---|---|---|---|---|---|---|');
+  console.log('| scenario | length | callbacks | drawn | p50 | p95 | p99 | max | interval p50 / p95 |\n|---|---|---|---|---|---|---|---|---|');
   console.log(rows.join('\n'));
   if (statsLine) console.log('\ngame: ' + statsLine.replace(/^[a-z]+: /, ''));
 }

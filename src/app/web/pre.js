@@ -38,3 +38,9 @@ Module['caminsFlushStorage'] = function () {
     }
   });
 };
+
+// Marks in the page's performance timeline: everything downloaded, compiled and read back, just
+// before main() runs (the game marks its first drawn frame as 'camins-first-frame').
+Module['onRuntimeInitialized'] = function () {
+  performance.mark('camins-runtime-ready');
+};
