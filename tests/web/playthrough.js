@@ -1,6 +1,7 @@
 // The web build played by touch in headless Chromium: the main menu shows, a module opens with its
-// content from the classroom server, a quiz is answered to a perfect score, and the score is still
-// there after the page is reloaded. A screenshot of each step goes to OUT_DIR.
+// content from the classroom server, a quiz is answered to a perfect score, the tab goes to the
+// background (which saves), and the score is still there after the page is reloaded. A screenshot
+// of each step goes to OUT_DIR.
 //
 //   node playthrough.js CAMINS_TOOL WEB_BUILD_DIR CONTENT_DIR OUT_DIR
 //
@@ -150,15 +151,18 @@ async function main() {
     await game.page.waitForTimeout(1500);
     await game.screenshot('06-results');
 
-    step('back on the map the point has its star; the main menu saves');
+    step('back on the map the point has its star; sending the tab to the background saves');
     await game.tap('ResultsBackToMapButton');
     await game.waitFor('the marker\'s star', 'shown-in', `${MARKER}/Star`, (a) => a.shown, 20000);
     await game.page.waitForTimeout(1000);
     await game.screenshot('07-map-after-quiz');
+    // What the browser does when a pupil switches to another app: the page goes hidden.
     const flushes = await game.page.evaluate(() => Module.caminsStorage.flushes);
-    await game.tap('MenuButton');
-    await game.tap('BackToMenuButton');
-    await game.waitShown('StartButton', 20000);
+    await game.page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
     await game.page.waitForFunction(
       (n) => Module.caminsStorage.flushes > n && !Module.caminsStorage.busy, flushes, { timeout: 10000 });
 
