@@ -179,7 +179,21 @@ async function main() {
     await game.page.waitForTimeout(1000);
     await game.screenshot('09-reloaded-map');
 
-    if (game.errors.length) throw new Error('errors in the page: ' + game.errors.join('; '));
+    step('a 4:3 tablet at twice the pixels gets the whole screen');
+    const tablet = new harness.GamePage(
+      await (await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true })).newPage(),
+      outDir);
+    await tablet.open(server.url);
+    await tablet.waitShown('StartButton', 30000);
+    const canvas = await tablet.page.evaluate(() => [canvas.width, canvas.height]);
+    if (canvas[0] !== 2048 || canvas[1] !== 1536) throw new Error(`the tablet's canvas is ${canvas}, not 2048,1536`);
+    await tablet.tap('StartButton');
+    await tablet.waitShown('ModuleCover_0', 10000);
+    await tablet.page.waitForTimeout(1000);
+    await tablet.screenshot('10-tablet-modules');
+
+    for (const g of [game, tablet])
+      if (g.errors.length) throw new Error('errors in the page: ' + g.errors.join('; '));
   } finally {
     if (game) fs.writeFileSync(path.join(outDir, 'console.log'), game.console.join('\n') + '\n');
     fs.writeFileSync(path.join(outDir, 'requests.log'), server.requests());
