@@ -129,10 +129,35 @@ class GamePage {
     await this.page.touchscreen.tap(box.left + point.x * box.sx, box.top + point.y * box.sy);
   }
 
-  // Touches the first shown object of that name, once it is there.
-  async tap(name, timeoutMs) {
-    const p = await this.waitFor(`"${name}" on the screen`, 'tap', name, (a) => 'x' in a, timeoutMs);
-    await this.touch(p);
+  // Touches the first shown object of that name, once it is there and has stopped moving (a
+  // panel sliding in, a bubble following the camera).
+  async tap(name, timeoutMs = 15000) {
+    const end = Date.now() + timeoutMs;
+    let last = null;
+    for (;;) {
+      const p = await this.waitFor(`"${name}" on the screen`, 'tap', name, (a) => 'x' in a,
+                                   Math.max(1000, end - Date.now()));
+      if (last && Math.abs(p.x - last.x) < 2 && Math.abs(p.y - last.y) < 2) return this.touch(p);
+      if (Date.now() > end) throw new Error(`"${name}" kept moving for ${timeoutMs} ms`);
+      last = p;
+      await this.page.waitForTimeout(250);
+    }
+  }
+
+  // Taps until `done` holds: a touch that lands while the game is still busy with the last one
+  // (a scene that loads) is tried again.
+  async tapUntil(name, what, done, timeoutMs = 30000) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      await this.tap(name, Math.max(1000, end - Date.now()));
+      // Once it has gone from the screen the touch was taken: only wait then.
+      const until = Date.now() + 5000;
+      while (Date.now() < until || !('x' in (await this.probe('tap', name)))) {
+        if (await done()) return;
+        if (Date.now() > end) throw new Error(`tapping "${name}" never led to ${what}`);
+        await this.page.waitForTimeout(100);
+      }
+    }
   }
 
   async tapText(text, timeoutMs) {

@@ -127,8 +127,7 @@ async function main() {
 
     step('a module opens with its content from the server');
     await game.tap('StartButton');
-    await game.tap('ModuleCover_0');
-    await game.waitFor(`scene ${MAP_SCENE}`, 'scenes', '', (a) => a.scenes.includes(MAP_SCENE), 20000);
+    await game.tapUntil('ModuleCover_0', 'the map', async () => (await game.probe('scenes')).scenes.includes(MAP_SCENE));
     await game.waitShown('AccesButton', 30000);
     if (!/GET \/cicle-inicial\/quizes\.txt 200/.test(server.requests()))
       throw new Error('the module did not fetch its content from the server:\n' + server.requests());
@@ -136,8 +135,7 @@ async function main() {
     await game.screenshot('02-map');
 
     step('a quiz is answered by touch to a perfect score');
-    await game.tap('AccesButton');
-    await game.waitFor('scene Quiz', 'scenes', '', (a) => a.scenes.includes('Quiz'), 20000);
+    await game.tapUntil('AccesButton', 'the quiz', async () => (await game.probe('scenes')).scenes.includes('Quiz'));
     // Its questions are the served quiz's: answerPerfectly finds each one there.
     await waitQuestion(game, 'the first question', (t) => t, 10000);
     await game.page.waitForTimeout(800);
@@ -152,7 +150,7 @@ async function main() {
     await game.screenshot('06-results');
 
     step('back on the map the point has its star; sending the tab to the background saves');
-    await game.tap('ResultsBackToMapButton');
+    await game.tapUntil('ResultsBackToMapButton', 'the map', async () => !(await game.probe('scenes')).scenes.includes('Quiz'));
     await game.waitFor('the marker\'s star', 'shown-in', `${MARKER}/Star`, (a) => a.shown, 20000);
     await game.page.waitForTimeout(1000);
     await game.screenshot('07-map-after-quiz');
@@ -174,7 +172,7 @@ async function main() {
     await game.waitShown('ProgressMark', 10000);
     await game.page.waitForTimeout(500);
     await game.screenshot('08-reloaded-menu');
-    await game.tap('ModuleCover_0');
+    await game.tapUntil('ModuleCover_0', 'the map', async () => (await game.probe('scenes')).scenes.includes(MAP_SCENE));
     await game.waitFor('the marker\'s star after the reload', 'shown-in', `${MARKER}/Star`, (a) => a.shown, 30000);
     await game.page.waitForTimeout(1000);
     await game.screenshot('09-reloaded-map');
