@@ -95,8 +95,12 @@ void Engine::SetHttpClient(std::unique_ptr<HttpClient> client) {
 
 bool Engine::NeedsFrame() const {
   if ((http_ && http_->ActiveCount() > 0) || scheduler_.HasFrameWaits() ||
-      tweens_.ActiveCount() > 0 || scenes_.HasPending() || !pendingStart_.empty() ||
-      !destroyQueue_.empty())
+      tweens_.ActiveCount() > 0 || scenes_.HasPending() || !destroyQueue_.empty())
+    return true;
+  // A disabled component waits for its Start until it is enabled, which takes outside input or
+  // something else that keeps frames coming: only one that starts next frame counts.
+  if (std::any_of(pendingStart_.begin(), pendingStart_.end(),
+                  [](Component* c) { return !c->destroyed_ && c->isActiveAndEnabled(); }))
     return true;
   if (std::any_of(services_.begin(), services_.end(), [](FrameService* s) { return s->Busy(); }))
     return true;

@@ -125,8 +125,22 @@ async function main() {
     await game.page.waitForTimeout(500);
     await game.screenshot('01-main-menu');
 
+    step('the still menu sleeps, and a touch wakes it');
+    await game.page.waitForTimeout(1500);
+    const before = (await game.probe('frames')).frames;
+    await game.page.waitForTimeout(3000);
+    const still = (await game.probe('frames')).frames - before;
+    // One look round a second for anything that waits without telling, and no more.
+    if (still > 5) throw new Error(`the still main menu drew ${still} frames in 3 s`);
+
     step('a module opens with its content from the server');
-    await game.tap('StartButton');
+    const start = await game.probe('tap', 'StartButton');
+    const asleep = (await game.probe('frames')).frames;
+    await game.touch(start);
+    await game.page.waitForTimeout(300);
+    // The touch's own frames (down, up, what follows), not the once-a-second look.
+    if ((await game.probe('frames')).frames - asleep < 2)
+      throw new Error('the touch did not wake the frame loop at once');
     await game.tapUntil('ModuleCover_0', 'the map', async () => (await game.probe('scenes')).scenes.includes(MAP_SCENE));
     await game.waitShown('AccesButton', 30000);
     if (!/GET \/cicle-inicial\/quizes\.txt 200/.test(server.requests()))
