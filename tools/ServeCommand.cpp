@@ -1,11 +1,13 @@
-// camins-tool serve: a read-only static server for a classroom's content, pictures and sounds.
-// Only files under DIR are served; anything else, hidden files and symbolic links out included, is
-// 404.
+// camins-tool serve: a read-only static server for a classroom's content, pictures and sounds, and
+// with --web the web build of the game next to them. Only files under those folders are served;
+// anything else, hidden files and symbolic links out included, is 404.
 #include <httplib.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "ToolCommands.h"
 #include "ToolFiles.h"
@@ -17,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kDefaultPort = 8765;  // the game's default content address
+constexpr const char* kWebPage = "camins.html";
 
 const char* ContentType(const fs::path& file) {
   std::string ext = file.extension().string();
@@ -40,6 +43,7 @@ const char* ContentType(const fs::path& file) {
       {".mp3", "audio/mpeg"},
       {".ogg", "audio/ogg"},
       {".wav", "audio/wav"},
+      {".wasm", "application/wasm"},
   };
   for (const Type& t : kTypes)
     if (ext == t.ext) return t.type;
@@ -72,6 +76,24 @@ fs::path Resolve(const fs::path& root, const std::string& requestPath) {
   return real;
 }
 
+// Whether the request takes a gzip body: "gzip" (or "*") in Accept-Encoding, with no zero weight.
+bool AcceptsGzip(const httplib::Request& req) {
+  std::stringstream list(req.get_header_value("Accept-Encoding"));
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    item.erase(std::remove_if(item.begin(), item.end(), [](unsigned char c) { return c == ' '; }),
+               item.end());
+    std::transform(item.begin(), item.end(), item.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    std::size_t semicolon = item.find(';');
+    std::string name = item.substr(0, semicolon);
+    if (name != "gzip" && name != "*") continue;
+    std::size_t q = item.find("q=", semicolon == std::string::npos ? item.size() : semicolon);
+    if (q == std::string::npos || std::strtod(item.c_str() + q + 2, nullptr) > 0) return true;
+  }
+  return false;
+}
+
 bool IsLoopback(const std::string& address) {
   return address == "127.0.0.1" || address == "::1" || address == "localhost" ||
          address.rfind("127.", 0) == 0;
@@ -80,14 +102,17 @@ bool IsLoopback(const std::string& address) {
 }  // namespace
 
 int Serve(const Args& args) {
-  const char* usage = "usage: camins-tool serve DIR [--port N] [--bind ADDR]\n";
+  const char* usage = "usage: camins-tool serve DIR [--web DIR] [--port N] [--bind ADDR]\n";
   if (args.empty()) return std::fputs(usage, stderr), 2;
   std::string bind = "127.0.0.1";
+  std::string web;
   int port = kDefaultPort;
   for (std::size_t i = 1; i < args.size(); i += 2) {
     if (i + 1 >= args.size()) return std::fputs(usage, stderr), 2;
     if (args[i] == "--bind") {
       bind = args[i + 1];
+    } else if (args[i] == "--web") {
+      web = args[i + 1];
     } else if (args[i] == "--port") {
       const std::string& n = args[i + 1];
       if (n.empty() || n.size() > 5 || n.find_first_not_of("0123456789") != std::string::npos ||
@@ -108,13 +133,43 @@ int Serve(const Args& args) {
     return 1;
   }
 
+  // The web build: its page at the root, its files before the content's.
+  fs::path webRoot;
+  if (!web.empty()) {
+    webRoot = fs::canonical(web, ec);
+    if (ec || !fs::is_regular_file(webRoot / kWebPage, ec)) {
+      std::fprintf(stderr, "camins-tool: %s holds no web build (%s)\n", web.c_str(), kWebPage);
+      return 1;
+    }
+  }
+
   httplib::Server server;
-  server.Get(".*", [&root](const httplib::Request& req, httplib::Response& res) {
+  server.Get(".*", [&root, &webRoot](const httplib::Request& req, httplib::Response& res) {
     res.set_header("Cache-Control", "no-cache");
     res.set_header("X-Content-Type-Options", "nosniff");
-    // The web build of the game fetches from another origin.
+    // A web build served from elsewhere may fetch the content from here.
     res.set_header("Access-Control-Allow-Origin", "*");
-    fs::path file = Resolve(root, req.path);
+    fs::path file;
+    if (!webRoot.empty()) {
+      std::string path = req.path == "/" ? std::string("/") + kWebPage : req.path;
+      file = Resolve(webRoot, path);
+      // The large files are kept gzipped beside themselves (scripts/build-web writes them); a
+      // copy older than its file is stale and not used.
+      if (!file.empty() && AcceptsGzip(req)) {
+        res.set_header("Vary", "Accept-Encoding");
+        fs::path packed = Resolve(webRoot, path + ".gz");
+        std::error_code e1, e2;
+        if (!packed.empty() && fs::last_write_time(packed, e1) >= fs::last_write_time(file, e2) &&
+            !e1 && !e2) {
+          if (std::optional<std::string> gz = ReadWholeFile(packed.string())) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(std::move(*gz), ContentType(file));
+            return;
+          }
+        }
+      }
+    }
+    if (file.empty()) file = Resolve(root, req.path);
     std::optional<std::string> bytes;
     if (!file.empty()) bytes = ReadWholeFile(file.string());
     if (!bytes) {
@@ -138,6 +193,10 @@ int Serve(const Args& args) {
   std::string host = bind.find(':') != std::string::npos ? "[" + bind + "]" : bind;
   std::printf("Serving %s at http://%s:%d/ (Ctrl+C stops)\n", root.string().c_str(), host.c_str(),
               bound);
+  if (!webRoot.empty()) {
+    std::printf("The game: http://%s:%d/ (from %s)\n", host.c_str(), bound,
+                webRoot.string().c_str());
+  }
   if (!IsLoopback(bind)) {
     std::printf("Every device that can reach %s can read these files.\n", bind.c_str());
   }

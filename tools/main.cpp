@@ -22,7 +22,7 @@ const Command kCommands[] = {
     {"content", "check", "content check FILE", camins::tool::ContentCheck},
     {"content", "pack", "content pack IN.json OUT", camins::tool::ContentPack},
     {"map", "check", "map check NAME|FILE [--assets DIR]", camins::tool::MapCheck},
-    {"serve", nullptr, "serve DIR [--port N] [--bind ADDR]", camins::tool::Serve},
+    {"serve", nullptr, "serve DIR [--web DIR] [--port N] [--bind ADDR]", camins::tool::Serve},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FramePacer.h"
+#include "app/FrameLoop.h"
 #include "app/FrameStats.h"
 #include "app/Options.h"
 #include "app/ScriptDriver.h"
@@ -25,6 +25,9 @@
 #include "platform/sdl/SdlOpenUrl.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserStorage.h"
+#endif
 #include "scenes/Scenes.h"
 
 using namespace camins;
@@ -33,14 +36,6 @@ namespace {
 
 // The game starts on the main menu, which brings the game master.
 const char kFirstScene[] = "MainMenu";
-
-// Frames longer than this (a debugger stop, a suspended laptop) count as this long.
-constexpr float kMaxFrameTime = 0.1f;
-// A headless run has no display to keep time with: it steps the game by this much per frame.
-constexpr float kHeadlessStep = 1.0f / 60;
-constexpr double kMaxFramesPerSecond = 60;
-// An idle window still looks round this often, for anything that waits without telling.
-constexpr int kIdleCheckMs = 1000;
 
 }  // namespace
 
@@ -85,6 +80,9 @@ int main(int argc, char** argv) {
   engine.AddService(physics);
   engine.AddService(audio);
   if (!window.headless()) engine.application().SetUrlOpener(sdl::SdlOpenUrl);
+#ifdef __EMSCRIPTEN__
+  engine.application().OnDataSaved(FlushBrowserStorage);
+#endif
   // Drawing takes part in every frame from here on, after the tweens; the widgets it draws
   // answer the input's question whether a finger is over one of them.
   renderer = std::make_unique<sdl::SdlRenderer>(window.renderer(), engine.paths().assetsDir);
@@ -102,42 +100,8 @@ int main(int argc, char** argv) {
   RegisterScenes(engine.scenes(), config);
   if (engine.scenes().IsRegistered(kFirstScene)) engine.scenes().LoadScene(kFirstScene);
 
-  app::FramePacer pacer(kMaxFramesPerSecond);
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  for (long frame = 0; options->frames < 0 || frame < options->frames; ++frame) {
-    // A window with nothing that can change sleeps until an event or the next timed wake-up;
-    // a script keeps every frame coming.
-    if (!window.headless() && !script && frame > 0 && !engine.NeedsFrame()) {
-      double wake = engine.SecondsToNextWake();
-      int timeoutMs =
-          wake < 0 ? kIdleCheckMs : std::clamp(static_cast<int>(wake * 1000), 0, kIdleCheckMs);
-      window.WaitForEvent(timeoutMs);
-      // The first frame after a sleep gets an ordinary frame time, not the time slept.
-      last =
-          SDL_GetPerformanceCounter() - static_cast<Uint64>(ticksPerSecond / kMaxFramesPerSecond);
-    }
-    if (!window.PumpEvents(engine.application(), input)) break;
-    Uint64 now = SDL_GetPerformanceCounter();
-    float real = static_cast<float>((now - last) / ticksPerSecond);
-    last = now;
-    float dt = options->fixedDt > 0 ? options->fixedDt
-               : window.headless()  ? kHeadlessStep
-                                    : std::min(real, kMaxFrameTime);
-    if (script) script->BeforeFrame();
-    auto frameStart = app::FrameStats::Clock::now();
-    engine.Frame(dt);
-    if (script) script->AfterFrame();  // drawn, not yet shown: screenshots are taken here
-    auto presentStart = app::FrameStats::Clock::now();
-    window.Present();
-    auto frameEnd = app::FrameStats::Clock::now();
-    double total = std::chrono::duration<double>(presentStart - frameStart).count();
-    double present = std::chrono::duration<double>(frameEnd - presentStart).count();
-    stats.AddFrame(total - engine.lastDrawSeconds(), engine.lastDrawSeconds() + present);
-    if (engine.application().quitRequested() || (script && script->finished())) break;
-    if (!window.headless()) pacer.Wait();
-  }
-  engine.application().NotifyQuitting();
+  app::FrameLoop loop(window, input, engine, *options, stats, script ? &*script : nullptr);
+  loop.Run();
   if (options->stats) std::printf("%s\n", stats.Summary().c_str());
   if (!options->frameTimesFile.empty() && !stats.WriteFrameTimes(options->frameTimesFile))
     Log::Error("cannot write the frame times to " + options->frameTimesFile);

@@ -28,6 +28,16 @@ void Application::NotifyPause(bool paused) {
   }
 }
 
+void Application::NotifyDataSaved() {
+  for (auto& l : dataSavedListeners_) {
+    try {
+      l();
+    } catch (const std::exception& e) {
+      Log::Error(e.what());
+    }
+  }
+}
+
 bool Application::OpenURL(const std::string& url) {
   // Only web addresses: the opener hands the text to the system, which would run anything else.
   // Spaces and control characters have no place in one and could split it into two arguments.

@@ -17,23 +17,31 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+void Routine::promise_type::FinalAwaiter::await_suspend(
     coro::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
   if (p.continuation) {
     if (p.task) p.task->leaf = p.continuation;
-    return p.continuation;
+    // Ending inside the awaiter's await_suspend: that one lets the parent go on, so that a loop of
+    // routines that end at once does not deepen the stack.
+    if (p.starting) return;
+    // The parent may destroy this routine: nothing here touches it after the call.
+    p.continuation.resume();
+    return;
   }
   if (p.task) p.task->finished = true;
-  return coro::noop_coroutine();
 }
 
-coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+bool Routine::await_suspend(Handle parent) noexcept {
   promise_type& child = handle_.promise();
   child.task = parent.promise().task;
   child.continuation = parent;
   if (child.task) child.task->leaf = handle_;
-  return handle_;
+  child.starting = true;
+  handle_.resume();
+  child.starting = false;
+  // Ended already: the parent goes on now, without suspending.
+  return !handle_.done();
 }
 
 void Routine::await_resume() {

@@ -15,10 +15,14 @@ struct RoutineTask;
 
 class Routine {
  public:
+  // Awaiting and ending hand control on by plain resume() calls rather than by returning the next
+  // handle: that symmetric transfer needs WebAssembly tail calls, which older tablets' browsers
+  // lack.
   struct promise_type {
     RoutineTask* task = nullptr;
     coro::coroutine_handle<> continuation;
     std::exception_ptr error;
+    bool starting = false;  // being run inside its awaiter's await_suspend
 
     Routine get_return_object() {
       return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
@@ -26,7 +30,7 @@ class Routine {
     coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
+      void await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -48,7 +52,7 @@ class Routine {
 
   // Awaiting a routine runs it inside the awaiting one, which goes on when it ends.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  bool await_suspend(Handle parent) noexcept;
   void await_resume();
 
  private:

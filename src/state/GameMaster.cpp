@@ -127,6 +127,7 @@ void GameMaster::ResetProgress() {
   progressPath = Files::Combine(Files::PersistentDataPath(), kSaveName);
   if (Files::Exists(progressPath)) {
     Files::Delete(progressPath);
+    Engine::Current().application().NotifyDataSaved();
     Log::Info("Proresso borrado");
   } else {
     Log::Info("No hay progresso que borrar");
@@ -179,7 +180,7 @@ void GameMaster::Recolor(std::int32_t subject) {
 }
 
 void GameMaster::Serialize(const PlayerData& data) {
-  saveFile_->Serialize(progressPath, data);
+  if (saveFile_->Serialize(progressPath, data)) Engine::Current().application().NotifyDataSaved();
 }
 
 void GameMaster::DeserealizeDATA() {
@@ -228,6 +229,7 @@ void GameMaster::KeepAside(const std::string& suffix) {
   if (suffix == ".unreadable") {
     // Moved, not copied: a move needs no free space, so a full disk cannot cost the only copy.
     if (Files::Rename(progressPath, target)) {
+      Engine::Current().application().NotifyDataSaved();
       Log::Info("data.sav kept as " + target);
     } else {
       Log::Error("Cannot keep data.sav aside as " + target);
@@ -239,6 +241,7 @@ void GameMaster::KeepAside(const std::string& suffix) {
   try {
     PosixFileWriter writer;
     AtomicFile::Replace(writer, target, std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+    Engine::Current().application().NotifyDataSaved();
     Log::Info("data.sav kept as " + target);
   } catch (const std::exception& e) {
     Log::Error(std::string("Cannot keep data.sav aside: ") + e.what());

@@ -39,7 +39,26 @@ class Counter : public Component {
     co_await Fails();
     steps = -1;  // never reached: the inner failure ends the outer routine too
   }
+  Routine AtOnce() {
+    ++steps;
+    co_return;
+  }
+  // Each awaited routine ends without waiting: the parent must go on without growing the stack.
+  Routine ManyAtOnce(int n) {
+    for (int i = 0; i < n; ++i) co_await AtOnce();
+    co_await Inner();  // one that waits, and ends a frame later
+    steps += 1000;
+  }
 };
+
+TEST(Routine, AwaitedRoutinesThatEndAtOnceRunInALoopOfAnyLength) {
+  Engine engine;
+  auto& c = GameObject::Create("c").AddComponent<Counter>();
+  c.StartCoroutine(c.ManyAtOnce(200000));
+  EXPECT_EQ(c.steps, 200000);
+  engine.Frame(0.1f);
+  EXPECT_EQ(c.steps, 200000 + 10 + 1000);
+}
 
 TEST(Routine, AStoppedRoutineNeverResumes) {
   Engine engine;

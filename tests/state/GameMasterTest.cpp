@@ -92,6 +92,25 @@ TEST_F(GameMasterTest, GoingToTheBackgroundSaves) {
   EXPECT_EQ((*ReadSave().playerPoint)[0], 3);
 }
 
+// The browser's storage is flushed on this announcement: a save that failed has nothing to flush.
+TEST_F(GameMasterTest, EveryChangeOfTheSaveFolderIsAnnouncedAndAFailedSaveIsNot) {
+  GameMaster& gm = Start(1);
+  int announced = 0;
+  engine.application().OnDataSaved([&] { ++announced; });
+  gm.SaveProgress();
+  EXPECT_EQ(announced, 1);
+  EXPECT_TRUE(Files::Exists(SavePath()));
+  gm.ResetProgress();
+  EXPECT_EQ(announced, 2);
+  EXPECT_FALSE(Files::Exists(SavePath()));
+
+  gm.progressPath = dir.File("no-such-folder/data.sav");
+  LogCapture log;
+  gm.SaveProgress();
+  EXPECT_EQ(announced, 2);
+  EXPECT_EQ(log.Errors().size(), 1u);
+}
+
 TEST_F(GameMasterTest, ASavedRunComesBackWithItsSettings) {
   {
     GameMaster& gm = Start(2);

@@ -85,6 +85,61 @@ TEST(ServeCommand, ServesTheFolderReadOnly) {
   EXPECT_EQ(root.Read("content/cicle-inicial.json"), "[[{\"theme\": 0}]]");
 }
 
+TEST(ServeCommand, ServesTheWebBuildBesideTheContent) {
+  TempDir web;
+  web.Write("camins.html", "<!doctype html>");
+  web.Write("camins.wasm", std::string("\0asm", 4));
+  web.Write("camins.wasm.gz", "gzipped wasm");
+  web.Write("camins.data", "packed");
+  web.Write("camins.data.gz", "stale gzip");
+  std::filesystem::last_write_time(
+      web.File("camins.data.gz"),
+      std::filesystem::last_write_time(web.File("camins.data")) - std::chrono::hours(1));
+  TempDir root;
+  root.Write("cicle-inicial/quizes.txt", "[[]]");
+  root.Write("camins.html", "content's own page, hidden by the game's");
+
+  RunningTool serve({"serve", root.Path().string(), "--web", web.Path().string(), "--port", "0"});
+  int port = PortOf(serve.FirstLine().substr(0, serve.FirstLine().find("/ (")));
+  ASSERT_GT(port, 0) << serve.FirstLine();
+  httplib::Client client("127.0.0.1", port);
+  client.set_decompress(false);
+  struct Case {
+    std::string path;
+    std::string acceptEncoding;
+    std::string type;
+    std::string encoding;
+    std::string body;
+  } cases[] = {
+      {"/", "", "text/html; charset=utf-8", "", "<!doctype html>"},
+      {"/camins.html", "", "text/html; charset=utf-8", "", "<!doctype html>"},
+      {"/camins.wasm", "", "application/wasm", "", std::string("\0asm", 4)},
+      {"/camins.wasm", "gzip, deflate, br", "application/wasm", "gzip", "gzipped wasm"},
+      {"/camins.wasm", "br;q=1.0, gzip;q=0", "application/wasm", "", std::string("\0asm", 4)},
+      {"/camins.data", "gzip", "application/octet-stream", "", "packed"},
+      {"/cicle-inicial/quizes.txt", "", "text/plain; charset=utf-8", "", "[[]]"},
+  };
+  for (const Case& c : cases) {
+    httplib::Headers headers;
+    if (!c.acceptEncoding.empty()) headers.emplace("Accept-Encoding", c.acceptEncoding);
+    httplib::Result r = client.Get(c.path.c_str(), headers);
+    ASSERT_TRUE(r) << c.path;
+    EXPECT_EQ(r->status, 200) << c.path;
+    EXPECT_EQ(r->get_header_value("Content-Type"), c.type) << c.path;
+    EXPECT_EQ(r->get_header_value("Content-Encoding"), c.encoding)
+        << c.path << " " << c.acceptEncoding;
+    EXPECT_EQ(r->body, c.body) << c.path << " " << c.acceptEncoding;
+  }
+  httplib::Result gz = client.Get("/camins.wasm.gz");
+  ASSERT_TRUE(gz);
+  EXPECT_EQ(gz->status, 200) << "the gzipped copy is a file of the build like any other";
+
+  TempDir empty;
+  test::ToolResult r = RunTool({"serve", root.Path().string(), "--web", empty.Path().string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("holds no web build"), std::string::npos) << r.err;
+}
+
 TEST(ServeCommand, DefaultsToLoopbackAndTheGamesPort) {
   TempDir root;
   RunningTool serve({"serve", root.Path().string()});

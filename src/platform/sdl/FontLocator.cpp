@@ -1,6 +1,10 @@
 #include "platform/sdl/FontLocator.h"
 
+// The web build has no fontconfig: it ships its fonts in the assets.
+#if __has_include(<fontconfig/fontconfig.h>)
+#define CAMINS_HAVE_FONTCONFIG 1
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +28,11 @@ bool IsFile(const std::string& p) {
 
 // Fontconfig falls back to any font; only a file of the asked family counts.
 std::string FromFontconfig(const std::string& family, bool bold) {
+#ifndef CAMINS_HAVE_FONTCONFIG
+  (void)family;
+  (void)bold;
+  return {};
+#else
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return {};
   std::string found;
@@ -47,6 +56,7 @@ std::string FromFontconfig(const std::string& family, bool bold) {
   FcPatternDestroy(pattern);
   FcConfigDestroy(config);
   return found;
+#endif
 }
 
 // Debian font packages put their files in <data dir>/fonts/truetype/<package>/.

@@ -1,0 +1,58 @@
+// The game's frame loop: one frame's body (events, the engine's frame, the picture shown, its
+// times), the idle sleep, and the way frames are driven: a paced loop on the desktop, the
+// browser's frame callback on the web.
+#pragma once
+
+#include <cstdint>
+
+#include "app/FramePacer.h"
+#include "app/FrameStats.h"
+#include "app/Options.h"
+
+namespace camins {
+class Engine;
+class Input;
+namespace sdl {
+class SdlWindow;
+}
+}  // namespace camins
+
+namespace camins::app {
+
+class ScriptDriver;
+
+class FrameLoop {
+ public:
+  // Everything passed must outlive the loop.
+  // `script`, when there is one, plays its commands round every frame and keeps them coming.
+  FrameLoop(sdl::SdlWindow& window, Input& input, Engine& engine, const Options& options,
+            FrameStats& stats, ScriptDriver* script = nullptr);
+
+  // One frame, or on the web one display frame slept through; false once the game should end
+  // (quit asked, or the asked number of frames run).
+  bool Step();
+  // Runs frames until Step says stop, then tells the application it is quitting. On the web this
+  // hands the frames to the browser and never returns: the page keeps the program alive.
+  void Run();
+
+ private:
+  // While nothing on screen can change: waits for an event or the next timed wake-up. On the
+  // web, where nothing may block, false means "still asleep: ask again next display frame".
+  bool Sleep();
+  double Seconds(std::uint64_t ticks) const;
+  // The web build's marks after a drawn frame: the first one, and the statistics line.
+  void AfterWebFrame();
+
+  sdl::SdlWindow& window_;
+  Input& input_;
+  Engine& engine_;
+  const Options& options_;
+  FrameStats& stats_;
+  ScriptDriver* script_;
+  FramePacer pacer_;
+  std::uint64_t last_;
+  std::uint64_t sleptFrom_ = 0;  // when the web build's sleep began; 0 while awake
+  long frame_ = 0;
+};
+
+}  // namespace camins::app

@@ -1,0 +1,46 @@
+// Runs in the page before the game's main(): the game's command line taken from the page, and the
+// save folder kept in the browser's IndexedDB, read back before the game starts.
+
+// The classroom server that serves this page serves the content too: relative content addresses
+// are read against the page's own folder.
+Module['arguments'] = ['--data-dir', '/camins', '--content-url', new URL('.', location.href).href];
+// "?stats" in the address: the frame statistics line in the console every few seconds.
+if (new URLSearchParams(location.search).has('stats')) Module['arguments'].push('--stats');
+
+Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
+  FS.mkdir('/camins');
+  FS.mount(IDBFS, {}, '/camins');
+  addRunDependency('camins-storage');
+  FS.syncfs(true, function (err) {
+    // Without storage the game still plays; it starts from no progress.
+    if (err) console.error('Camins: the browser storage cannot be read: ' + err);
+    removeRunDependency('camins-storage');
+  });
+}]);
+
+// Writes the save folder to IndexedDB; called after every save. Saves that come while one write
+// is under way are written together once it ends.
+Module['caminsStorage'] = {flushes: 0, busy: false, again: false};
+Module['caminsFlushStorage'] = function () {
+  var state = Module['caminsStorage'];
+  if (state.busy) {
+    state.again = true;
+    return;
+  }
+  state.busy = true;
+  FS.syncfs(false, function (err) {
+    if (err) console.error('Camins: the progress cannot be written to the browser storage: ' + err);
+    state.busy = false;
+    state.flushes++;
+    if (state.again) {
+      state.again = false;
+      Module['caminsFlushStorage']();
+    }
+  });
+};
+
+// Marks in the page's performance timeline: everything downloaded, compiled and read back, just
+// before main() runs (the game marks its first drawn frame as 'camins-first-frame').
+Module['onRuntimeInitialized'] = function () {
+  performance.mark('camins-runtime-ready');
+};

@@ -1,0 +1,149 @@
+// Figures of the web build in headless Chromium over loopback, for bench/README.md: the download
+// (gzip), the time from the page's start to the first drawn frame and to the shown main menu, and
+// frame times while the game draws (the browser's frame callbacks, and the game's own split).
+//
+//   node bench.js CAMINS_TOOL WEB_BUILD_DIR CONTENT_DIR [RUNS]
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const harness = require('./harness');
+
+const [tool, www, content, runsArg] = process.argv.slice(2);
+if (!tool || !www || !content) {
+  console.error('usage: node bench.js CAMINS_TOOL WEB_BUILD_DIR CONTENT_DIR [RUNS]');
+  process.exit(2);
+}
+const RUNS = Number(runsArg || 5);
+
+function median(xs) {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.floor((s.length - 1) / 2)];
+}
+
+function percentile(xs, q) {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.max(0, Math.ceil(q * s.length) - 1))];
+}
+
+function sizes() {
+  let raw = 0;
+  let gz = 0;
+  const rows = [];
+  for (const f of ['camins.html', 'camins.js', 'camins.wasm', 'camins.data']) {
+    const bytes = fs.readFileSync(path.join(www, f));
+    const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    gz += packed;
+    rows.push(`| ${f} | ${(bytes.length / 1e6).toFixed(2)} MB | ${(packed / 1e6).toFixed(2)} MB |`);
+  }
+  rows.push(`| all | ${(raw / 1e6).toFixed(2)} MB | ${(gz / 1e6).toFixed(2)} MB |`);
+  return rows;
+}
+
+// Wraps the page's frame callbacks before the game starts, to time each one.
+function timeFrameCallbacks() {
+  const raf = window.requestAnimationFrame.bind(window);
+  window.caminsFrameTimes = [];
+  window.caminsFrameStarts = [];
+  window.requestAnimationFrame = (cb) =>
+    raf((t) => {
+      const start = performance.now();
+      cb(t);
+      window.caminsFrameTimes.push(performance.now() - start);
+      window.caminsFrameStarts.push(start);
+    });
+}
+
+// Frame callbacks and drawn frames over `ms` of the page, from now on.
+async function frames(page, game, ms) {
+  await page.evaluate(() => {
+    window.caminsFrameTimes = [];
+    window.caminsFrameStarts = [];
+  });
+  const before = (await game.probe('frames')).frames;
+  await page.waitForTimeout(ms);
+  const times = await page.evaluate(() => window.caminsFrameTimes);
+  const starts = await page.evaluate(() => window.caminsFrameStarts);
+  const drawn = (await game.probe('frames')).frames - before;
+  const gaps = starts.slice(1).map((t, i) => t - starts[i]);
+  return { times, drawn, gaps };
+}
+
+function describe(name, { times, drawn, gaps }, seconds) {
+  // The callbacks that drew are the longest ones: a slept one only looks at the clock.
+  const sorted = [...times].sort((a, b) => b - a).slice(0, drawn);
+  let line = `| ${name} | ${seconds} s | ${times.length} | ${drawn} |`;
+  if (drawn > 0) {
+    line += ` ${percentile(sorted, 0.5).toFixed(2)} | ${percentile(sorted, 0.95).toFixed(2)} | ` +
+      `${percentile(sorted, 0.99).toFixed(2)} | ${Math.max(...sorted).toFixed(2)} |`;
+  } else {
+    line += ' – | – | – | – |';
+  }
+  line += gaps.length ? ` ${percentile(gaps, 0.5).toFixed(1)} / ${percentile(gaps, 0.95).toFixed(1)} |` : ' – |';
+  return line;
+}
+
+async function main() {
+  const chromium = harness.findChromium();
+  const server = await harness.startServer(tool, content, www);
+  const browser = await harness.launch(chromium);
+  const firstFrame = [];
+  const runtimeReady = [];
+  const menuShown = [];
+  const rows = [];
+  let statsLine = '';
+  try {
+    for (let run = 0; run < RUNS; ++run) {
+      const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+      const page = await context.newPage();
+      await page.addInitScript(timeFrameCallbacks);
+      const game = new harness.GamePage(page, '.');
+      await page.goto(server.url + (run === 0 ? '?stats' : ''));
+      await page.waitForFunction(() => performance.getEntriesByName('camins-first-frame').length > 0, null, {
+        timeout: 30000,
+      });
+      firstFrame.push(await page.evaluate(() => performance.getEntriesByName('camins-first-frame')[0].startTime));
+      runtimeReady.push(await page.evaluate(() => performance.getEntriesByName('camins-runtime-ready')[0].startTime));
+      await game.waitShown('StartButton', 30000);
+      menuShown.push(await page.evaluate(() => performance.now()));
+      if (run === 0) {
+        rows.push(describe('main menu, still', await frames(page, game, 5000), 5));
+        await game.tap('StartButton');
+        rows.push(describe('menu → module cards (slide)', await frames(page, game, 2000), 2));
+        await game.tap('ModuleCover_0');
+        await game.waitShown('AccesButton', 30000);
+        rows.push(describe('map: opening view and glide to the traveller', await frames(page, game, 6000), 6));
+        rows.push(describe('map, still', await frames(page, game, 5000), 5));
+        await game.tap('AccesButton');
+        await game.waitFor('scene Quiz', 'scenes', '', (a) => a.scenes.includes('Quiz'), 30000);
+        rows.push(describe('quiz: first question', await frames(page, game, 3000), 3));
+        // The statistics line comes every 600 drawn frames; keep the quiz's confirmation busy.
+        statsLine = game.console.filter((l) => l.includes('stats: ')).pop() || '';
+      }
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+    server.process.kill();
+  }
+  console.log('Download (what a browser fetches; camins-tool serve sends the gzip copies):\n');
+  console.log('| file | size | gzip -9 |\n|---|---|---|');
+  console.log(sizes().join('\n'));
+  console.log(`\nDownloaded, compiled and the storage read (main() starts), ${RUNS} runs: median ` +
+    `${median(runtimeReady).toFixed(0)} ms, worst ${Math.max(...runtimeReady).toFixed(0)} ms`);
+  console.log(`First drawn frame after the page starts loading: median ` +
+    `${median(firstFrame).toFixed(0)} ms, worst ${Math.max(...firstFrame).toFixed(0)} ms`);
+  console.log(`Main menu shown (its start button on screen): median ${median(menuShown).toFixed(0)} ms, ` +
+    `worst ${Math.max(...menuShown).toFixed(0)} ms`);
+  console.log('\nFrame times (ms of the browser\'s frame callback, drawn frames only):\n');
+  console.log('| scenario | length | callbacks | drawn | p50 | p95 | p99 | max | interval p50 / p95 |\n|---|---|---|---|---|---|---|---|---|');
+  console.log(rows.join('\n'));
+  if (statsLine) console.log('\ngame: ' + statsLine.replace(/^[a-z]+: /, ''));
+}
+
+main().catch((e) => {
+  console.error(e && e.stack ? e.stack : e);
+  process.exit(1);
+});

@@ -1,0 +1,175 @@
+// The browser side of the web build's tests: camins-tool serving the build beside the content,
+// Debian's Chromium driven headless with touch, and the game's probe for where to touch.
+'use strict';
+
+const { spawn, execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+
+// Chromium as the system has it: the first of these names on PATH.
+function findChromium() {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch (e) {
+        // not here
+      }
+    }
+  }
+  return null;
+}
+
+// Starts `camins-tool serve CONTENT --web WWW` on a free loopback port; resolves to the address.
+function startServer(tool, content, www) {
+  return new Promise((resolve, reject) => {
+    const server = spawn(tool, ['serve', content, '--web', www, '--port', '0'], {
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let out = '';
+    let err = '';
+    const timer = setTimeout(() => reject(new Error('camins-tool serve did not start: ' + err)), 10000);
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = out.match(/^The game: (http:\/\/[^ ]+\/) /m);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ url: m[1], process: server, requests: () => out });
+      }
+    });
+    server.stderr.on('data', (chunk) => (err += chunk));
+    server.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error('camins-tool serve ended with ' + code + ': ' + err));
+    });
+  });
+}
+
+async function launch(chromium) {
+  const { chromium: driver } = require('playwright-core');
+  const args = [
+    // SwiftShader's WebGL, the only one a machine without a GPU has.
+    '--enable-unsafe-swiftshader',
+    '--use-angle=swiftshader',
+    '--autoplay-policy=no-user-gesture-required',
+  ];
+  // Chromium's sandbox refuses to start as root; it stays on for everyone else.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return driver.launch({ executablePath: chromium, headless: true, args });
+}
+
+// One page of the game in a browser context (the context keeps its IndexedDB across reloads).
+class GamePage {
+  constructor(page, outDir) {
+    this.page = page;
+    this.outDir = outDir;
+    this.console = [];
+    this.errors = [];
+    page.on('console', (m) => this.console.push(m.type() + ': ' + m.text()));
+    page.on('pageerror', (e) => this.errors.push(e.message));
+  }
+
+  async open(url) {
+    await this.page.goto(url);
+    await this.page.waitForFunction(() => window.Module && Module.calledRun === true, null, {
+      timeout: 30000,
+    });
+  }
+
+  // The game's answer to one question (src/app/web/WebProbe.cpp).
+  probe(op, arg = '') {
+    return this.page.evaluate(
+      ([o, a]) => {
+        const p = Module.ccall('camins_probe', 'number', ['string', 'string'], [o, a]);
+        const text = Module.UTF8ToString(p);
+        Module._camins_probe_free(p);
+        return JSON.parse(text);
+      },
+      [op, arg],
+    );
+  }
+
+  // Polls until `test(answer)` holds; fails with the last answer and what the screen showed.
+  async waitFor(what, op, arg, test, timeoutMs = 15000) {
+    const end = Date.now() + timeoutMs;
+    let last;
+    for (;;) {
+      last = await this.probe(op, arg);
+      if (test(last)) return last;
+      if (Date.now() > end) {
+        const labels = await this.probe('labels');
+        const scenes = await this.probe('scenes');
+        throw new Error(
+          `waited ${timeoutMs} ms for ${what}: last answer ${JSON.stringify(last)}; ` +
+            `scenes ${scenes.scenes}; labels ${labels.labels}`,
+        );
+      }
+      await this.page.waitForTimeout(100);
+    }
+  }
+
+  waitShown(name, timeoutMs) {
+    return this.waitFor(`"${name}" shown`, 'shown', name, (a) => a.shown, timeoutMs);
+  }
+
+  waitText(text, timeoutMs) {
+    return this.waitFor(`a label "${text}"`, 'text', text, (a) => a.shown, timeoutMs);
+  }
+
+  // Touches the page where the game would be touched: the game's pixels are the canvas's drawing
+  // buffer, which the page scales into the canvas's box.
+  async touch(point) {
+    const box = await this.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return { left: r.left, top: r.top, sx: r.width / c.width, sy: r.height / c.height };
+    });
+    await this.page.touchscreen.tap(box.left + point.x * box.sx, box.top + point.y * box.sy);
+  }
+
+  // Touches the first shown object of that name, once it is there and has stopped moving (a
+  // panel sliding in, a bubble following the camera).
+  async tap(name, timeoutMs = 15000) {
+    const end = Date.now() + timeoutMs;
+    let last = null;
+    for (;;) {
+      const p = await this.waitFor(`"${name}" on the screen`, 'tap', name, (a) => 'x' in a,
+                                   Math.max(1000, end - Date.now()));
+      if (last && Math.abs(p.x - last.x) < 2 && Math.abs(p.y - last.y) < 2) return this.touch(p);
+      if (Date.now() > end) throw new Error(`"${name}" kept moving for ${timeoutMs} ms`);
+      last = p;
+      await this.page.waitForTimeout(250);
+    }
+  }
+
+  // Taps until `done` holds: a touch that lands while the game is still busy with the last one
+  // (a scene that loads) is tried again.
+  async tapUntil(name, what, done, timeoutMs = 30000) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      await this.tap(name, Math.max(1000, end - Date.now()));
+      // Once it has gone from the screen the touch was taken: only wait then.
+      const until = Date.now() + 5000;
+      while (Date.now() < until || !('x' in (await this.probe('tap', name)))) {
+        if (await done()) return;
+        if (Date.now() > end) throw new Error(`tapping "${name}" never led to ${what}`);
+        await this.page.waitForTimeout(100);
+      }
+    }
+  }
+
+  async tapText(text, timeoutMs) {
+    const p = await this.waitFor(`a label "${text}" on the screen`, 'tap-text', text, (a) => 'x' in a, timeoutMs);
+    await this.touch(p);
+  }
+
+  async screenshot(name) {
+    const file = path.join(this.outDir, name + '.png');
+    await this.page.screenshot({ path: file });
+    return file;
+  }
+}
+
+module.exports = { findChromium, startServer, launch, GamePage, execFileSync };
