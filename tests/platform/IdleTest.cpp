@@ -61,6 +61,8 @@ TEST_F(Idle, HiddenPanelsWaitingToStartDoNotKeepItAwake) {
   EXPECT_TRUE(engine.NeedsFrame()) << "an opened panel starts in the next frame";
   Frames(1);
   EXPECT_EQ(BusyFrames(10), 0);
+}
+
 class Starts : public Component {
  public:
   bool started = false;
