@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 namespace camins::app {
 
@@ -40,6 +41,14 @@ std::string FrameStats::Summary() const {
                 PercentileMs(draw_, 0.5), PercentileMs(draw_, 0.95), PercentileMs(draw_, 0.99),
                 PercentileMs(draw_, 1), PeakResidentMiB());
   return line;
+}
+
+bool FrameStats::WriteFrameTimes(const std::string& path) const {
+  std::ofstream out(path);
+  for (std::size_t i = 0; out && i < logic_.size(); ++i)
+    out << logic_[i] * 1000.0 << ' ' << draw_[i] * 1000.0 << '\n';
+  out.close();
+  return static_cast<bool>(out);
 }
 
 }  // namespace camins::app

@@ -16,6 +16,9 @@ class FrameStats {
   void AddFrame(double logicSeconds, double drawSeconds);
   // The one summary line.
   std::string Summary() const;
+  // Every frame's logic and drawing time in milliseconds, one "logic draw" line a frame, for
+  // plotting the distribution; false when the file cannot be written.
+  bool WriteFrameTimes(const std::string& path) const;
 
   // Peak resident memory of this process so far, in MiB.
   static double PeakResidentMiB();

@@ -16,7 +16,8 @@ bool ParseNumber(const std::string& text, double& out) {
 const char* Usage() {
   return "usage: camins [--headless] [--size WxH] [--fixed-dt S] [--frames N] [--seed N]\n"
          "              [--data-dir DIR] [--assets DIR] [--content-url URL] [--catalogue FILE]\n"
-         "              [--script FILE|-] [--stats] [--log FILE]\n";
+         "              [--script FILE|-] [--stats] [--frame-times FILE]\n"
+         "              [--log FILE]\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -47,6 +48,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.catalogue)) return std::nullopt;
     } else if (a == "--script") {
       if (!value(o.script)) return std::nullopt;
+    } else if (a == "--frame-times") {
+      if (!value(o.frameTimesFile)) return std::nullopt;
     } else if (a == "--log") {
       if (!value(o.logFile)) return std::nullopt;
     } else if (a == "--size") {

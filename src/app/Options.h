@@ -20,6 +20,7 @@ struct Options {
   std::optional<unsigned> seed;
   std::string script;
   bool stats = false;
+  std::string frameTimesFile;  // empty: none written
   std::string logFile;
 };
 

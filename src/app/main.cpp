@@ -103,5 +103,7 @@ int main(int argc, char** argv) {
   app::FrameLoop loop(window, input, engine, *options, stats, script ? &*script : nullptr);
   loop.Run();
   if (options->stats) std::printf("%s\n", stats.Summary().c_str());
+  if (!options->frameTimesFile.empty() && !stats.WriteFrameTimes(options->frameTimesFile))
+    Log::Error("cannot write the frame times to " + options->frameTimesFile);
   return script ? script->ExitStatus() : 0;
 }

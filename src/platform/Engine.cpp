@@ -97,8 +97,8 @@ bool Engine::NeedsFrame() const {
   if ((http_ && http_->ActiveCount() > 0) || scheduler_.HasFrameWaits() ||
       tweens_.ActiveCount() > 0 || scenes_.HasPending() || !destroyQueue_.empty())
     return true;
-  // A disabled component waits for its Start until it is enabled, which takes outside input or
-  // something else that keeps frames coming: only one that starts next frame counts.
+  // Components of hidden panels wait to start until they are shown; only those that can start
+  // now need a frame.
   if (std::any_of(pendingStart_.begin(), pendingStart_.end(),
                   [](Component* c) { return !c->destroyed_ && c->isActiveAndEnabled(); }))
     return true;

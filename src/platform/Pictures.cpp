@@ -1,5 +1,7 @@
 #include "platform/Pictures.h"
 
+#include <cstdint>
+
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/ImageHeader.h"
@@ -8,6 +10,26 @@
 namespace camins {
 
 namespace {
+std::uint32_t Be32(const std::string& b, std::size_t at) {
+  auto u = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[i]));
+  };
+  return u(at) << 24 | u(at + 1) << 16 | u(at + 2) << 8 | u(at + 3);
+}
+
+// Every chunk of a PNG lies inside the bytes, up to its end chunk. The PNG decoder loops for ever
+// on a chunk that runs past the end of an in-memory picture, so a cut-off download is refused.
+bool PngChunksInside(const std::string& bytes) {
+  std::size_t at = 8;
+  while (at + 12 <= bytes.size()) {
+    std::uint32_t length = Be32(bytes, at);
+    if (length > bytes.size() - at - 12) return false;
+    if (bytes.compare(at + 4, 4, "IEND") == 0) return true;
+    at += 12 + std::size_t(length);
+  }
+  return false;
+}
+
 TexturePtr Decode(const std::string& bytes, const std::string& label) {
   if (!Graphics::HasCurrent()) {
     Log::Error("picture " + label + ": nothing draws pictures here");
@@ -41,6 +63,10 @@ TexturePtr Pictures::FromDownload(const std::string& bytes, const std::string& s
   if (header->width > kMaxDownloadSide || header->height > kMaxDownloadSide) {
     Log::Error("picture " + source + ": " + std::to_string(header->width) + "x" +
                std::to_string(header->height) + " is larger than 4096x4096; refused");
+    return nullptr;
+  }
+  if (header->format == PictureFormat::Png && !PngChunksInside(bytes)) {
+    Log::Error("picture " + source + ": a PNG picture cut off or with chunks past its end");
     return nullptr;
   }
   TexturePtr t = Decode(bytes, source);

@@ -1,7 +1,7 @@
-// Pictures from files and from downloaded bytes. A downloaded picture must be a PNG or JPEG of at
-// most 4096 × 4096 pixels, read from its header before anything is decoded, so that a hostile
-// download cannot exhaust memory; the game's own pictures are not capped. Every failure is a log
-// line and an empty result.
+// Pictures from files and from downloaded bytes. A downloaded picture must be a whole PNG or a JPEG
+// of at most 4096 × 4096 pixels, read from its header before anything is decoded, so that a hostile
+// download cannot exhaust memory or hang the decoder; the game's own pictures are not capped. Every
+// failure is a log line and an empty result.
 #pragma once
 
 #include <string>

@@ -13,6 +13,7 @@
 #include "presentation/PreserveAspectUI.h"
 #include "presentation/Recolor.h"
 #include "presentation/SoundManager.h"
+#include "presentation/TextFit.h"
 #include "quiz/QuizCharacter.h"
 #include "state/GameMaster.h"
 #include "state/Settings.h"
@@ -114,7 +115,10 @@ void HUD_Game::StartQuiz(const Quiz& quiz_, std::int32_t modulo_, std::int32_t p
   for (GameObject* o : textAnswersObj) Show(o, false);
   for (GameObject* o : imgAnswersObj) Show(o, false);
 
-  BuildQuestionFrames(quiz.numQuestions);
+  // A play never asks more than its pool holds, and a count far beyond it must not build a strip
+  // of millions of frames.
+  BuildQuestionFrames(static_cast<std::int32_t>(
+      std::min<std::int64_t>(quiz.numQuestions, static_cast<std::int64_t>(quiz.questions.size()))));
   if (timeAndScoreAnim) timeAndScoreAnim->SetTrigger("Appear");
 
   // A fresh pool: the undrawn questions of an earlier play must not be asked twice.
@@ -165,7 +169,8 @@ void HUD_Game::LoadQuestion() {
 
   // 2–3. The time label.
   SetTimeLabelNormal();
-  if (q.timer != 0) {
+  // A negative time, like 0, sets no limit: it must not judge the question before it is read.
+  if (q.timer > 0) {
     if (timeText) timeText->text = std::to_string(q.timer) + "s";
     counter = StartCoroutine(Countdown(q.timer));
   } else if (timeText) {
@@ -198,15 +203,15 @@ void HUD_Game::LoadQuestion() {
   if (!q.title.empty()) {
     if (hasPicture) {
       if (questionImgText) {
-        questionImgText->text = q.title;
+        TextFit::Set(questionImgText, q.title);
         questionImgText->SetEnabled(true);
       }
     } else {
       if (questionImgText) questionImgText->SetEnabled(false);
       if (questionText) {
-        questionText->text = q.title;
         questionText->SetEnabled(true);
         questionText->alignment = TextAnchor::MiddleCenter;
+        TextFit::Set(questionText, q.title);
       }
       SetLocalX(questionText, 0);
       SetLocalX(answersObj, 0);
@@ -295,7 +300,7 @@ void HUD_Game::LoadQuestion() {
   for (std::size_t p = 0; p < offered && p < textAnswersObj.size(); ++p) {
     Show(textAnswersObj[p], true);
     if (Text* label = textAnswersObj[p]->GetComponentInChildren<Text>(true))
-      label->text = displayAnswers[p].text;
+      TextFit::Set(label, displayAnswers[p].text);
   }
 }
 
@@ -422,7 +427,7 @@ void HUD_Game::ResetQuiz() {
   Show(resultsObj, false);
   numCorrectAnswers = 0;
   questionNum = 0;
-  if (actualQuestion.timer != 0) {
+  if (actualQuestion.timer > 0) {
     if (counter) StopCoroutine(counter);
     if (timeText) timeText->text = std::to_string(actualQuestion.timer) + "s";
   }

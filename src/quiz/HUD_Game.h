@@ -132,7 +132,8 @@ class HUD_Game : public Component {
   void LockAnswers();
   void SetTimeLabelNormal();
   Button* SoundButton() const;
-  // The address of a question's media: relative ones are read against the content server.
+  // The address of a question's media: relative ones are read against the content server;
+  // empty for an address of another scheme (file:, ftp:, …), which is never fetched.
   std::string MediaAddress(const std::string& url) const;
   // Names the quiz and a question in the log lines about broken content.
   std::string Where(const Questions& q) const;

@@ -1,6 +1,7 @@
 // The question media of HUD_Game: pictures and sounds fetched from the content server when a
 // question is laid out, pictures faded in, the question sound played when it arrives. A download
 // that ends after its question has been left is dropped, never shown on the next one.
+#include <cctype>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -18,10 +19,26 @@ namespace camins {
 
 namespace {
 constexpr float kFadeInSeconds = 0.6f;
+
+// An address that names its own scheme ("file:", "ftp:", …) before any "/", "?" or "#".
+bool HasScheme(const std::string& url) {
+  std::size_t colon = url.find(':');
+  if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0])))
+    return false;
+  for (std::size_t i = 0; i < colon; ++i) {
+    unsigned char c = static_cast<unsigned char>(url[i]);
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
+}
 }  // namespace
 
 std::string HUD_Game::MediaAddress(const std::string& url) const {
-  if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || !gameMaster) return url;
+  if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return url;
+  // Content comes from outside: a file or ftp address in it must never be opened, not even as a
+  // path on the content server.
+  if (HasScheme(url)) return "";
+  if (!gameMaster) return url;
   std::string base = gameMaster->contentBaseUrl;
   if (!base.empty() && base.back() != '/') base += '/';
   return base + (url.empty() || url.front() != '/' ? url : url.substr(1));
@@ -35,7 +52,12 @@ Routine HUD_Game::GetImage(std::string url, Image* img) {
     Log::Error(Where(actualQuestion) + ": a picture without an address");
     co_return;
   }
-  HttpRequest request = Engine::Current().http().Get(MediaAddress(url));
+  const std::string address = MediaAddress(url);
+  if (address.empty()) {
+    Log::Error(Where(actualQuestion) + ": picture " + url + " refused: only http and https");
+    co_return;
+  }
+  HttpRequest request = Engine::Current().http().Get(address);
   // Leaving the question drops the request, which ends its transfer.
   co_await WaitUntil([&] { return request.IsDone() || question != shownQuestion_; });
   if (question != shownQuestion_) {
@@ -62,7 +84,13 @@ Routine HUD_Game::GetSound(std::string url, AudioSource* audio) {
     target->Stop();
     target->clip = nullptr;
   }
-  HttpRequest request = Engine::Current().http().Get(MediaAddress(url));
+  const std::string address = MediaAddress(url);
+  if (address.empty()) {
+    Log::Error(Where(actualQuestion) + ": sound " + url + " refused: only http and https");
+    if (questionSound) questionSound->SetActive(false);
+    co_return;
+  }
+  HttpRequest request = Engine::Current().http().Get(address);
   co_await WaitUntil([&] { return request.IsDone() || question != shownQuestion_; });
   // A sound that comes once its question is judged would talk over the next one.
   Button* control = questionSound ? questionSound->GetComponentInChildren<Button>(true) : nullptr;

@@ -19,6 +19,7 @@
 #include "platform/WidgetFactory.h"
 #include "presentation/PreserveAspectUI.h"
 #include "presentation/SoundManager.h"
+#include "presentation/TextFit.h"
 #include "quiz/AppearAnimation.h"
 #include "quiz/Confeti.h"
 #include "quiz/HUD_Game.h"
@@ -86,6 +87,13 @@ Text& Label(GameObject& parent, const std::string& name, const std::string& text
   t.bold = bold;
   t.raycastTarget = false;
   return t;
+}
+
+// Content texts can be of any length: they shrink to `minSize`, then are cut.
+void Fitted(Text& label, float minSize) {
+  TextFit& fit = label.gameObject().AddComponent<TextFit>();
+  fit.size = label.fontSize;
+  fit.minSize = minSize;
 }
 
 // A picture that is only looked at, never touched.
@@ -203,7 +211,9 @@ GameObject& TextAnswer(GameObject& grid, HUD_Game& hud, int p) {
       grid, "TextAnswer_" + std::to_string(p), "", [&hud, p] { hud.SelectAnswer(p); },
       kNormalColor);
   KeepColoursWhenLocked(b);
-  b.gameObject().GetComponentInChildren<Text>()->fontSize = 46;
+  Text& label = *b.gameObject().GetComponentInChildren<Text>();
+  label.fontSize = 46;
+  Fitted(label, 22);
   return b.gameObject();
 }
 
@@ -236,10 +246,12 @@ void BuildQuestion(GameObject& root, HUD_Game& hud, const QuizPictures& pics) {
   Text& text = Label(q, "QuestionText", "", 56, Style::ink, true);
   text.rectTransform().SetAnchor({0.5f, 1}).SetSizeDelta({1320, 150});
   text.rectTransform().SetAnchoredPosition({0, -100});
+  Fitted(text, 24);
 
   Text& imgText = Label(q, "QuestionImgText", "", 50, Style::ink, true);
   imgText.rectTransform().SetAnchor({0.5f, 1}).SetSizeDelta({1000, 170});
   imgText.rectTransform().SetAnchoredPosition({225, -110});
+  Fitted(imgText, 24);
   imgText.SetEnabled(false);
 
   Image& holder = WidgetFactory::MakePanel(q, "QuestionImage", {400, 400}, Style::background);

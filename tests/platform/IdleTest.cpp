@@ -50,6 +50,19 @@ TEST_F(Idle, AStillScreenSleepsAndATapWakesItAtOnce) {
   EXPECT_FALSE(engine.NeedsFrame());
 }
 
+TEST_F(Idle, HiddenPanelsWaitingToStartDoNotKeepItAwake) {
+  // A screen's closed panels hold components that start only when the panel opens.
+  GameObject& panel = GameObject::Create("Panel");
+  panel.AddComponent<Text>().text = "Vols tornar al mapa?";
+  panel.SetActive(false);
+  Frames(2);
+  EXPECT_EQ(BusyFrames(60), 0);
+  panel.SetActive(true);
+  EXPECT_TRUE(engine.NeedsFrame()) << "an opened panel starts in the next frame";
+  Frames(1);
+  EXPECT_EQ(BusyFrames(10), 0);
+}
+
 class Starts : public Component {
  public:
   bool started = false;

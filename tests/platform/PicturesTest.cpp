@@ -75,9 +75,23 @@ TEST_F(Downloads, APictureLargerThan4096IsRefusedBeforeDecoding) {
                 "picture http://x/big.png: 5000x100 is larger than 4096x4096; refused",
                 "picture http://x/tall.jpg: 100x4097 is larger than 4096x4096; refused",
                 "picture http://x/page: not a PNG or JPEG picture"}));
-  TexturePtr ok = Pictures::FromDownload(Png(4096, 4096), "http://x/ok.png");
+  // With its header's check sum (unread here) and an end chunk: a whole picture.
+  const std::string end = Be32(0) + "IEND" + Be32(0xAE426082);
+  TexturePtr ok = Pictures::FromDownload(Png(4096, 4096) + Be32(0) + end, "http://x/ok.png");
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->width(), 4096);
+}
+
+// The PNG decoder never returns from a chunk that runs past the end of the bytes in memory.
+TEST_F(Downloads, APngCutOffOrWithAChunkPastItsEndIsRefused) {
+  const std::string header = Png(16, 16) + Be32(0);
+  for (const std::string& bytes : {header, header + Be32(0x8506) + "bKGD" + std::string(40, '\xff'),
+                                   header + Be32(0xFFFFFFF0u) + "IDAT" + std::string(8, 'x')}) {
+    LogCapture log;
+    EXPECT_EQ(Pictures::FromDownload(bytes, "http://x/cut.png"), nullptr);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"picture http://x/cut.png: a PNG picture cut "
+                                                     "off or with chunks past its end"});
+  }
 }
 
 TEST_F(Downloads, AMissingPackagedPictureIsALogLineAndAnEmptySprite) {

@@ -74,5 +74,34 @@ TEST_F(Screenshot, ShowsTheWorldThroughTheCameraAndTheOverlayOverIt) {
   EXPECT_GT(ink, 100);
 }
 
+TEST_F(Screenshot, APictureManyScreensWideShowsTheRightPartAndMirrorsStayMirrored) {
+  Open(640, 360);
+  Camera::CreateMain();
+  // Left half red, right half blue, stretched to four screens wide and tinted, as a zoomed map.
+  std::vector<std::uint8_t> px;
+  for (int i = 0; i < 200; ++i)
+    px.insert(px.end(), {std::uint8_t(i < 100 ? 255 : 0), 0, std::uint8_t(i < 100 ? 0 : 255), 255});
+  TexturePtr halves = renderer->CreateTexture(200, 1, px);
+  GameObject& ground = GameObject::Create("Ground");
+  ground.transform().SetLocalScale({30, 6000, 1});
+  auto& sprite = ground.AddComponent<SpriteRenderer>();
+  sprite.sprite = Sprite::Whole(halves);
+  sprite.color = {1, 1, 1, 0.99f};
+
+  for (bool mirrored : {false, true}) {
+    ground.transform().SetLocalScale({mirrored ? -30.f : 30.f, 6000, 1});
+    engine->Frame(1 / 60.f);
+    engine->Frame(1 / 60.f);  // the second frame draws from the cached copy
+    std::string file = OutputPath("screenshot-zoomed.png");
+    ASSERT_TRUE(renderer->SaveScreenshot(file));
+    Picture shot(file);
+    ASSERT_TRUE(shot.ok());
+    Rgba left = shot.At(100, 180), right = shot.At(540, 180);
+    EXPECT_EQ(left.r > 200, !mirrored) << "mirrored " << mirrored;
+    EXPECT_EQ(right.b > 200, !mirrored) << "mirrored " << mirrored;
+    EXPECT_EQ(left.b > 200, mirrored) << "mirrored " << mirrored;
+  }
+}
+
 }  // namespace
 }  // namespace camins::test

@@ -89,6 +89,14 @@ std::shared_ptr<AudioClip> SdlAudio::Decode(const std::vector<std::uint8_t>& byt
     Log::Error("audio clip " + name + ": " + (bytes.empty() ? "no bytes" : "too large"));
     return nullptr;
   }
+  // Sounds are MPEG audio. Other formats go unread: the mixer's WAV reader allocates whatever
+  // size a hostile header claims, gigabytes included.
+  const bool id3 = bytes.size() >= 3 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3';
+  const bool frame = bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
+  if (!id3 && !frame) {
+    Log::Error("audio clip " + name + ": not MPEG audio");
+    return nullptr;
+  }
   // The mixer leaks the stream on some failures when asked to close it, so it is closed here.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   Mix_Chunk* raw = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;

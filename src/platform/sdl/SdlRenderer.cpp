@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "platform/ImageHeader.h"
 #include "platform/Log.h"
@@ -123,6 +124,25 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
     float x0 = std::round(std::min(q[0].x, q[1].x)), x1 = std::round(std::max(q[0].x, q[1].x));
     float y0 = std::round(std::min(q[0].y, q[3].y)), y1 = std::round(std::max(q[0].y, q[3].y));
     if (x1 <= x0 || y1 <= y0) return;
+    // Only the part on the screen is drawn: a zoomed-in map picture many screens wide would
+    // otherwise be scaled (and cached) whole. The part is cut at whole texels, so its edges may
+    // shift by half a texel, which is invisible at the game's picture sizes.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    float cx0 = std::max(x0, 0.f), cy0 = std::max(y0, 0.f);
+    float cx1 = std::min(x1, float(outW)), cy1 = std::min(y1, float(outH));
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    Rect shown = uv;
+    if (cx0 != x0 || cy0 != y0 || cx1 != x1 || cy1 != y1) {
+      bool mirrorX = q[0].x > q[1].x, mirrorY = q[0].y > q[3].y;
+      float fx0 = (cx0 - x0) / (x1 - x0), fx1 = (cx1 - x0) / (x1 - x0);
+      float fy0 = (cy0 - y0) / (y1 - y0), fy1 = (cy1 - y0) / (y1 - y0);
+      if (mirrorX) std::tie(fx0, fx1) = std::make_pair(1 - fx1, 1 - fx0);
+      if (mirrorY) std::tie(fy0, fy1) = std::make_pair(1 - fy1, 1 - fy0);
+      shown = {uv.x + uv.width * fx0, uv.y + uv.height * fy0, uv.width * (fx1 - fx0),
+               uv.height * (fy1 - fy0)};
+      x0 = cx0, y0 = cy0, x1 = cx1, y1 = cy1;
+    }
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (!t) {
       // Blending an opaque fill costs many times a plain one in the software renderer.
@@ -132,10 +152,10 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       return;
     }
-    SDL_Rect src{int(std::lround(uv.x * float(t->width()))),
-                 int(std::lround(uv.y * float(t->height()))),
-                 int(std::lround(uv.width * float(t->width()))),
-                 int(std::lround(uv.height * float(t->height())))};
+    SDL_Rect src{int(std::lround(shown.x * float(t->width()))),
+                 int(std::lround(shown.y * float(t->height()))),
+                 std::max(1, int(std::lround(shown.width * float(t->width())))),
+                 std::max(1, int(std::lround(shown.height * float(t->height()))))};
     int flip =
         (q[0].x > q[1].x ? SDL_FLIP_HORIZONTAL : 0) | (q[0].y > q[3].y ? SDL_FLIP_VERTICAL : 0);
     bool plain = src.w == int(dst.w) && src.h == int(dst.h) && flip == 0 && c.r == 255 &&

@@ -1,0 +1,36 @@
+// Fuzz target for downloaded sounds through SDL2_mixer on the dummy driver: any bytes give a clip
+// of a finite, positive length, or nothing and one log line.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "fuzz/FuzzCheck.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace {
+// One mixer for the whole run, as the game has.
+struct Mixer {
+  Mixer() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    camins::Log::SetEchoToStderr(false);
+    CAMINS_FUZZ_CHECK(audio.Open(), "the mixer opens on the dummy driver");
+  }
+  camins::sdl::SdlAudio audio;
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Mixer mixer;
+  const std::vector<std::uint8_t> bytes(data, data + size);
+  camins::LogCapture log;
+  std::shared_ptr<camins::AudioClip> clip = mixer.audio.Decode(bytes, "fuzz.mp3");
+  CAMINS_FUZZ_CHECK(log.Lines().size() == (clip ? 0u : 1u), "a refused sound is one log line");
+  if (clip) {
+    CAMINS_FUZZ_CHECK(std::isfinite(clip->length()) && clip->length() > 0, "a clip has a length");
+    CAMINS_FUZZ_CHECK(clip->name() == "fuzz.mp3", "a clip keeps its name");
+  }
+  return 0;
+}
