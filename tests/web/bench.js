@@ -63,18 +63,19 @@ async function frames(page, game, ms) {
     window.caminsFrameStarts = [];
   });
   const before = (await game.probe('frames')).frames;
+  const t0 = Date.now();
   await page.waitForTimeout(ms);
   const times = await page.evaluate(() => window.caminsFrameTimes);
   const starts = await page.evaluate(() => window.caminsFrameStarts);
   const drawn = (await game.probe('frames')).frames - before;
   const gaps = starts.slice(1).map((t, i) => t - starts[i]);
-  return { times, drawn, gaps };
+  return { times, drawn, gaps, seconds: (Date.now() - t0) / 1000 };
 }
 
-function describe(name, { times, drawn, gaps }, seconds) {
+function describe(name, { times, drawn, gaps, seconds }) {
   // The callbacks that drew are the longest ones: a slept one only looks at the clock.
   const sorted = [...times].sort((a, b) => b - a).slice(0, drawn);
-  let line = `| ${name} | ${seconds} s | ${times.length} | ${drawn} |`;
+  let line = `| ${name} | ${seconds.toFixed(1)} s | ${times.length} | ${drawn} |`;
   if (drawn > 0) {
     line += ` ${percentile(sorted, 0.5).toFixed(2)} | ${percentile(sorted, 0.95).toFixed(2)} | ` +
       `${percentile(sorted, 0.99).toFixed(2)} | ${Math.max(...sorted).toFixed(2)} |`;
@@ -83,6 +84,32 @@ function describe(name, { times, drawn, gaps }, seconds) {
   }
   line += gaps.length ? ` ${percentile(gaps, 0.5).toFixed(1)} / ${percentile(gaps, 0.95).toFixed(1)} |` : ' – |';
   return line;
+}
+
+// A one-finger drag across the page through the DevTools protocol's touch events, while frames are
+// timed: the map follows the finger and is drawn again every frame.
+async function drag(page, game, from, to, ms) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, x, y) =>
+    cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  await page.evaluate(() => {
+    window.caminsFrameTimes = [];
+    window.caminsFrameStarts = [];
+  });
+  const before = (await game.probe('frames')).frames;
+  const t0 = Date.now();
+  await touch('touchStart', from.x, from.y);
+  const steps = Math.round(ms / 16);
+  for (let i = 1; i <= steps; ++i) {
+    const k = i / steps;
+    await touch('touchMove', from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k);
+    await page.waitForTimeout(16);
+  }
+  await touch('touchEnd', to.x, to.y);
+  const times = await page.evaluate(() => window.caminsFrameTimes);
+  const starts = await page.evaluate(() => window.caminsFrameStarts);
+  const drawn = (await game.probe('frames')).frames - before;
+  return { times, drawn, gaps: starts.slice(1).map((t, i) => t - starts[i]), seconds: (Date.now() - t0) / 1000 };
 }
 
 async function main() {
@@ -109,17 +136,18 @@ async function main() {
       await game.waitShown('StartButton', 30000);
       menuShown.push(await page.evaluate(() => performance.now()));
       if (run === 0) {
-        rows.push(describe('main menu, still', await frames(page, game, 5000), 5));
+        rows.push(describe('main menu, still', await frames(page, game, 5000)));
         await game.tap('StartButton');
-        rows.push(describe('menu → module cards (slide)', await frames(page, game, 2000), 2));
+        rows.push(describe('menu → module cards', await frames(page, game, 2000)));
         await game.tap('ModuleCover_0');
+        rows.push(describe('map: loading, opening view, glide to the traveller', await frames(page, game, 8000)));
         await game.waitShown('AccesButton', 30000);
-        rows.push(describe('map: opening view and glide to the traveller', await frames(page, game, 6000), 6));
-        rows.push(describe('map, still', await frames(page, game, 5000), 5));
-        await game.tap('AccesButton');
-        await game.waitFor('scene Quiz', 'scenes', '', (a) => a.scenes.includes('Quiz'), 30000);
-        rows.push(describe('quiz: first question', await frames(page, game, 3000), 3));
-        // The statistics line comes every 600 drawn frames; keep the quiz's confirmation busy.
+        rows.push(describe('map, still', await frames(page, game, 5000)));
+        rows.push(describe('map dragged by one finger', await drag(page, game, { x: 900, y: 500 }, { x: 300, y: 200 }, 4000)));
+        await page.waitForTimeout(12000);  // the camera glides back after ten seconds
+        await game.tapUntil('AccesButton', 'the quiz', async () => (await game.probe('scenes')).scenes.includes('Quiz'));
+        rows.push(describe('quiz: opening, first question', await frames(page, game, 3000)));
+        // The game's statistics line comes every 300 drawn frames.
         statsLine = game.console.filter((l) => l.includes('stats: ')).pop() || '';
       }
       await context.close();
