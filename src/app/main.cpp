@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,12 @@ int main(int argc, char** argv) {
   if (!window.Open({options->headless, options->width, options->height, "Camins"})) return 1;
   engine.paths().dataDir =
       options->dataDir.empty() ? sdl::SdlWindow::PreferencesFolder() : options->dataDir;
+  // A folder named on the command line is made when missing, as the preferences folder is.
+  if (!options->dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options->dataDir, ec);
+    if (ec) Log::Error("cannot make the data folder " + options->dataDir + ": " + ec.message());
+  }
   audio.Open();  // without it the game goes on silently
   engine.AddService(input);
   engine.AddService(uiInput);
