@@ -54,9 +54,10 @@ class QuizHostile : public QuizScreen {
     EXPECT_LE(inner.yMax(), outer.yMax() + 0.5f);
   }
 
-  HttpTestServer server;
   std::mutex mutex;
   std::vector<std::string> requested;
+  // Last, so that it stops serving before what its handler writes to is gone.
+  HttpTestServer server;
 };
 
 TEST_F(QuizHostile, MarkupLookingTextsAreShownAsTheyStand) {
