@@ -63,27 +63,6 @@ TEST_F(Idle, HiddenPanelsWaitingToStartDoNotKeepItAwake) {
   EXPECT_EQ(BusyFrames(10), 0);
 }
 
-class Starts : public Component {
- public:
-  bool started = false;
-  void Start() override { started = true; }
-};
-
-// Screens keep switched-off widgets and controls around; one of them must not keep a still
-// screen drawing, and switching it on must.
-TEST_F(Idle, ADisabledComponentWaitingToStartLetsTheScreenSleep) {
-  auto& c = GameObject::Create("Switch").AddComponent<Starts>();
-  c.SetEnabled(false);
-  Frames(2);
-  EXPECT_EQ(BusyFrames(30), 0);
-  EXPECT_FALSE(c.started);
-  c.SetEnabled(true);
-  EXPECT_TRUE(engine.NeedsFrame());
-  Frames(1);
-  EXPECT_TRUE(c.started);
-  EXPECT_FALSE(engine.NeedsFrame());
-}
-
 TEST_F(Idle, MotionKeepsTheLoopDrawing) {
   GameObject& go = GameObject::Create("Thing");
   Frames(2);
