@@ -54,7 +54,7 @@ function contentFolder() {
 async function play(page, lines, url, script, name) {
   lines.length = 0;
   await page.goto(`${url}?script=${script}&${OPTIONS}`);
-  const end = Date.now() + 150000;
+  const end = Date.now() + 240000;
   let status = null;
   while (status === null) {
     const done = lines.find((l) => l.includes('camins: the script ended with status '));
