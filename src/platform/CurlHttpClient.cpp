@@ -54,13 +54,6 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
   return n;
 }
 
-std::string Seconds(std::chrono::milliseconds ms) {
-  std::string s = std::to_string(ms.count() / 1000.0);
-  s.erase(s.find_last_not_of('0') + 1);
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
-}
-
 }  // namespace
 
 std::unique_ptr<HttpClient> CreateHttpClient(const HttpOptions& options) {
@@ -166,7 +159,7 @@ void CurlHttpClient::Poll() {
     if (t.idle < t.options.stallTimeout) continue;
     HttpResult& r = *t.result;
     r.done = r.networkError = true;
-    r.error = "No data received for " + Seconds(t.options.stallTimeout) + " s from " + r.url;
+    r.error = StallError(t.options.stallTimeout, r.url);
     Remove(t);
   }
 }

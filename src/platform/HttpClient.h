@@ -39,6 +39,9 @@ class HttpClient {
   HttpOptions options_;
 };
 
+// The error text of a transfer that stalled, the same for every implementation.
+std::string StallError(std::chrono::milliseconds stallTimeout, const std::string& url);
+
 // The platform's implementation.
 std::unique_ptr<HttpClient> CreateHttpClient(const HttpOptions& options = {});
 

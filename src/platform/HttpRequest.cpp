@@ -1,6 +1,8 @@
 // The caller's side of a GET request; see HttpRequest.h.
 #include "platform/HttpRequest.h"
 
+#include "platform/HttpClient.h"
+
 namespace camins {
 
 HttpRequest::HttpRequest() : result_(std::make_shared<HttpResult>()) {
@@ -24,6 +26,13 @@ void HttpRequest::Cancel() {
   result_->done = true;
   result_->networkError = true;
   result_->error = "Request cancelled";
+}
+
+std::string StallError(std::chrono::milliseconds stallTimeout, const std::string& url) {
+  std::string seconds = std::to_string(stallTimeout.count() / 1000.0);
+  seconds.erase(seconds.find_last_not_of('0') + 1);
+  if (!seconds.empty() && seconds.back() == '.') seconds.pop_back();
+  return "No data received for " + seconds + " s from " + url;
 }
 
 }  // namespace camins

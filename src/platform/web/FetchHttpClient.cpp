@@ -89,13 +89,6 @@ std::string Refusal(const std::string& url) {
   return {};
 }
 
-std::string Seconds(std::chrono::milliseconds ms) {
-  std::string s = std::to_string(ms.count() / 1000.0);
-  s.erase(s.find_last_not_of('0') + 1);
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
-}
-
 }  // namespace
 
 std::unique_ptr<HttpClient> CreateHttpClient(const HttpOptions& options) {
@@ -171,7 +164,7 @@ void FetchHttpClient::Poll() {
       Remove(t);
     } else if ((t.idle += elapsed) >= t.options.stallTimeout) {
       r.done = r.networkError = true;
-      r.error = "No data received for " + Seconds(t.options.stallTimeout) + " s from " + r.url;
+      r.error = StallError(t.options.stallTimeout, r.url);
       Remove(t);
     }
   }
