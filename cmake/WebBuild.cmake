@@ -41,8 +41,8 @@ function(camins_web_executable target)
     -sFETCH_SUPPORT_INDEXEDDB=0
     -lidbfs.js
     -sFORCE_FILESYSTEM=1
-    # The browser tests call the game's probe (src/app/web/WebProbe.cpp) through these.
-    "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
+    # The browser tests call the game's probe (src/app/web/WebProbe.cpp) and read its files.
+    "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}"
     # emcc 3.1.6 fails to minify its own page at -O1 and above.
     -sMINIFY_HTML=0

@@ -130,6 +130,9 @@ void FrameLoop::Run() {
         if (goOn) return;
         emscripten_cancel_main_loop();
         loop->engine_.application().NotifyQuitting();
+        // The page has no exit status: the script's end is told in the console instead.
+        if (loop->script_)
+          std::printf("camins: the script ended with status %d\n", loop->script_->ExitStatus());
       },
       this, 0, true);
 }

@@ -4,8 +4,33 @@
 // The classroom server that serves this page serves the content too: relative content addresses
 // are read against the page's own folder.
 Module['arguments'] = ['--data-dir', '/camins', '--content-url', new URL('.', location.href).href];
-// "?stats" in the address: the frame statistics line in the console every few seconds.
-if (new URLSearchParams(location.search).has('stats')) Module['arguments'].push('--stats');
+
+// A few of the desktop's options from the page's address, for tests and figures: "?stats" prints
+// the frame statistics line in the console every 300 drawn frames; "?seed=N&fixed-dt=S" fix the
+// random draws and the frame time; "?script=NAME" plays that automation script, fetched from
+// beside the page, and prints how it ended.
+(function () {
+  var query = new URLSearchParams(location.search);
+  if (query.has('stats')) Module['arguments'].push('--stats');
+  var seed = query.get('seed'), step = query.get('fixed-dt'), script = query.get('script');
+  if (seed && /^[0-9]{1,9}$/.test(seed)) Module['arguments'].push('--seed', seed);
+  if (step && /^0?\.[0-9]{1,9}$/.test(step)) Module['arguments'].push('--fixed-dt', step);
+  if (!script || !/^[A-Za-z0-9_-]+\.camins$/.test(script)) return;
+  Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
+    addRunDependency('camins-script');
+    fetch(script).then(function (r) {
+      if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+      return r.text();
+    }).then(function (text) {
+      FS.writeFile('/' + script, text);
+      Module['arguments'].push('--script', '/' + script);
+    }).catch(function (err) {
+      console.error('Camins: the script ' + script + ' cannot be fetched: ' + err);
+    }).finally(function () {
+      removeRunDependency('camins-script');
+    });
+  }]);
+})();
 
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
   FS.mkdir('/camins');
