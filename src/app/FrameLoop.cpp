@@ -26,7 +26,8 @@ constexpr float kMaxFrameTime = 0.1f;
 // A headless run has no display to keep time with: it steps the game by this much per frame.
 constexpr float kHeadlessStep = 1.0f / 60;
 constexpr double kMaxFramesPerSecond = 60;
-// An idle window still looks round this often, for anything that waits without telling.
+// An idle window still looks round this often, for anything that waits without telling: it runs
+// the frame's logic without drawing, and draws again only when that logic set something moving.
 constexpr double kIdleCheckSeconds = 1.0;
 #ifdef __EMSCRIPTEN__
 constexpr long kWebStatsEvery = 300;
@@ -48,19 +49,20 @@ double FrameLoop::Seconds(std::uint64_t ticks) const {
   return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-bool FrameLoop::Sleep() {
+FrameLoop::Wake FrameLoop::Sleep() {
   double wake = engine_.SecondsToNextWake();
-  double limit = wake < 0 ? kIdleCheckSeconds : std::min(wake, kIdleCheckSeconds);
+  bool timed = wake >= 0 && wake <= kIdleCheckSeconds;
+  double limit = timed ? wake : kIdleCheckSeconds;
   std::uint64_t now = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
   if (!sleptFrom_) sleptFrom_ = now;
   SDL_PumpEvents();
-  if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && Seconds(now - sleptFrom_) < limit)
-    return false;
+  bool event = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  if (!event && Seconds(now - sleptFrom_) < limit) return Wake::kAsleep;
   double slept = Seconds(now - sleptFrom_);
   sleptFrom_ = 0;
 #else
-  window_.WaitForEvent(static_cast<int>(limit * 1000));
+  bool event = window_.WaitForEvent(static_cast<int>(limit * 1000));
   double slept = Seconds(SDL_GetPerformanceCounter() - now);
 #endif
   // Game time goes on through the sleep, so that timed waits come due when they should; nothing
@@ -72,23 +74,29 @@ bool FrameLoop::Sleep() {
   last_ = SDL_GetPerformanceCounter() -
           static_cast<std::uint64_t>(static_cast<double>(SDL_GetPerformanceFrequency()) /
                                      kMaxFramesPerSecond);
-  return true;
+  return event ? Wake::kEvent : timed ? Wake::kDue : Wake::kLookRound;
 }
 
 bool FrameLoop::Step() {
   if (options_.frames >= 0 && frame_ >= options_.frames) return false;
   // A window with nothing that can change sleeps until an event or the next timed wake-up;
   // a script keeps every frame coming.
-  if (!window_.headless() && !script_ && frame_ > 0 && !engine_.NeedsFrame() && !Sleep())
-    return true;
-  ++frame_;
-  if (!window_.PumpEvents(engine_.application(), input_)) return false;
+  Wake wake = Wake::kEvent;
+  if (!window_.headless() && !script_ && frame_ > 0 && !engine_.NeedsFrame()) wake = Sleep();
+  if (wake == Wake::kAsleep) return true;
   std::uint64_t now = SDL_GetPerformanceCounter();
   auto real = static_cast<float>(Seconds(now - last_));
   last_ = now;
   float dt = options_.fixedDt > 0 ? options_.fixedDt
              : window_.headless() ? kHeadlessStep
                                   : std::min(real, kMaxFrameTime);
+  if (wake == Wake::kLookRound) {
+    // Logic only: whatever it sets moving makes the next frame draw.
+    engine_.Frame(dt, false);
+    return !engine_.application().quitRequested();
+  }
+  ++frame_;
+  if (!window_.PumpEvents(engine_.application(), input_)) return false;
   if (script_) script_->BeforeFrame();
   auto frameStart = FrameStats::Clock::now();
   engine_.Frame(dt);

@@ -36,9 +36,12 @@ class FrameLoop {
   void Run();
 
  private:
-  // While nothing on screen can change: waits for an event or the next timed wake-up. On the
-  // web, where nothing may block, false means "still asleep: ask again next display frame".
-  bool Sleep();
+  // Why a sleep ended. On the web, where nothing may block, kAsleep means "ask again next
+  // display frame".
+  enum class Wake { kAsleep, kEvent, kDue, kLookRound };
+  // While nothing on screen can change: waits for an event, the next timed wake-up, or the
+  // time for a look round.
+  Wake Sleep();
   double Seconds(std::uint64_t ticks) const;
   // The web build's marks after a drawn frame: the first one, and the statistics line.
   void AfterWebFrame();

@@ -60,7 +60,7 @@ void Engine::RemoveService(FrameService& service) {
   services_.erase(std::remove(services_.begin(), services_.end(), &service), services_.end());
 }
 
-void Engine::Frame(float deltaTime) {
+void Engine::Frame(float deltaTime, bool draw) {
   clock_.unscaledDeltaTime = deltaTime;
   clock_.deltaTime = deltaTime * clock_.timeScale;
   clock_.time += clock_.deltaTime;
@@ -77,7 +77,8 @@ void Engine::Frame(float deltaTime) {
   scheduler_.ResumeFrameWaits(clock_.frameCount, clock_.time);
   tweens_.Update(clock_.deltaTime);
   auto drawStart = std::chrono::steady_clock::now();
-  for (FrameService* s : services) Guarded([&] { s->Draw(*this); });
+  if (draw)
+    for (FrameService* s : services) Guarded([&] { s->Draw(*this); });
   lastDrawSeconds_ =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
   scheduler_.ResumeEndOfFrame(clock_.frameCount);

@@ -63,7 +63,8 @@ class Engine {
 
   // One frame: scene loads → services (input, physics, downloads) → Start → Update → frame
   // waits and delayed calls → tweens → drawing → end-of-frame waits → destroys.
-  void Frame(float deltaTime);
+  // `draw` false runs the frame without its drawing step, for a look round while asleep.
+  void Frame(float deltaTime, bool draw = true);
   // True when something will change on the next frame without outside input.
   bool NeedsFrame() const;
   // Seconds of real time until a timed wait or delayed call is due; negative when none is.
