@@ -204,21 +204,38 @@ std::shared_ptr<SdlTexture> SdlRenderer::MakeTexture(SDL_Surface* surface) {
     }
   }
   bool opaque = Opaque(s);
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  int w = s->w, h = s->h;
+  SDL_Surface* pixels = nullptr;
+  SDL_Texture* t =
+      software_ ? SoftwareTexture(s, &pixels) : SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
   if (!t) {
     Log::Error(std::string("texture: ") + SDL_GetError());
-    SDL_FreeSurface(s);
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  int w = s->w, h = s->h;
-  // The software renderer makes tinted and scaled copies from the pixels; others need none.
-  if (!software_) {
-    SDL_FreeSurface(s);
-    s = nullptr;
+  return std::make_shared<SdlTexture>(t, pixels, w, h, opaque, ++serial_, alive_);
+}
+
+SDL_Texture* SdlRenderer::SoftwareTexture(SDL_Surface* s, SDL_Surface** pixels) {
+  // The software renderer keeps a streaming texture as a surface in its own format and lends
+  // that surface's memory out on lock. The tinted and scaled copies are made from it, so a
+  // picture's pixels are held once rather than twice.
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+  if (!t) return nullptr;
+  void* memory = nullptr;
+  int pitch = 0;
+  if (SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0 ||
+      SDL_LockTexture(t, nullptr, &memory, &pitch) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
   }
-  return std::make_shared<SdlTexture>(t, s, w, h, opaque, ++serial_, alive_);
+  SDL_UnlockTexture(t);
+  *pixels =
+      SDL_CreateRGBSurfaceWithFormatFrom(memory, s->w, s->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  return t;
 }
 
 TexturePtr SdlRenderer::CreateTexture(int w, int h, const std::vector<std::uint8_t>& rgba) {

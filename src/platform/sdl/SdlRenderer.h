@@ -40,6 +40,10 @@ class SdlRenderer : public Renderer {
   bool software() const { return software_; }
 
  private:
+  // A texture of the software renderer holding a copy of `s`, and in `pixels` a surface over the
+  // texture's own memory; null when it cannot be made.
+  SDL_Texture* SoftwareTexture(SDL_Surface* s, SDL_Surface** pixels);
+
   SDL_Renderer* renderer_;
   std::shared_ptr<void> alive_;
   std::unique_ptr<SdlFontEngine> fonts_;

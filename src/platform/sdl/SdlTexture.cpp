@@ -14,8 +14,8 @@ SdlTexture::SdlTexture(SDL_Texture* texture, SDL_Surface* pixels, int width, int
       rendererAlive_(std::move(rendererAlive)) {}
 
 SdlTexture::~SdlTexture() {
-  if (texture_ && !rendererAlive_.expired()) SDL_DestroyTexture(texture_);
   if (pixels_) SDL_FreeSurface(pixels_);
+  if (texture_ && !rendererAlive_.expired()) SDL_DestroyTexture(texture_);
 }
 
 }  // namespace camins::sdl

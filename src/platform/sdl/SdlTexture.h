@@ -15,7 +15,8 @@ namespace camins::sdl {
 
 class SdlTexture : public Texture {
  public:
-  // Takes `pixels` (ARGB8888, may be null); `serial` tells textures apart for their whole life.
+  // Takes `pixels` (ARGB8888, may be null; under the software renderer a view of the texture's
+  // own memory); `serial` tells textures apart for their whole life.
   SdlTexture(SDL_Texture* texture, SDL_Surface* pixels, int width, int height, bool opaque,
              std::uint64_t serial, std::weak_ptr<void> rendererAlive);
   ~SdlTexture() override;
