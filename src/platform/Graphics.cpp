@@ -160,6 +160,15 @@ const Sprite& Graphics::DotSprite() {
   return dot_;
 }
 
+TexturePtr Graphics::SharedPicture(const std::string& file,
+                                   const std::function<TexturePtr()>& load) {
+  std::weak_ptr<Texture>& held = shared_[file];
+  if (TexturePtr t = held.lock()) return t;
+  TexturePtr t = load();
+  held = t;
+  return t;
+}
+
 const Sprite& Graphics::RoundedSprite() {
   if (!rounded_) {
     const int n = 96;

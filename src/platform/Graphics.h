@@ -5,7 +5,10 @@
 // to the engine's services, and keeps it alive until the engine and its scenes are gone.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Color.h"
@@ -53,6 +56,10 @@ class Graphics : public FrameService {
   const Sprite& DotSprite();
   const Sprite& RoundedSprite();
 
+  // A packaged picture file decoded once for as long as anything holds it: screens repeat their
+  // icons, rings and backgrounds many times over.
+  TexturePtr SharedPicture(const std::string& file, const std::function<TexturePtr()>& load);
+
  private:
   static void LayoutScene(const FrameScene& scene);
   static void RefreshCanvasPlacements(FrameScene& scene);
@@ -61,6 +68,7 @@ class Graphics : public FrameService {
   Graphics* previous_;
   Sprite dot_;
   Sprite rounded_;
+  std::unordered_map<std::string, std::weak_ptr<Texture>> shared_;
 };
 
 }  // namespace camins

@@ -41,12 +41,15 @@ TexturePtr Decode(const std::string& bytes, const std::string& label) {
 
 TexturePtr Pictures::LoadTexture(const std::string& path) {
   std::string file = Files::Exists(path) ? path : Resources::AssetPath(path);
-  auto bytes = Files::ReadAll(file);
-  if (!bytes) {
-    Log::Error("picture " + path + ": cannot be read");
-    return nullptr;
-  }
-  return Decode(*bytes, path);
+  auto load = [&]() -> TexturePtr {
+    auto bytes = Files::ReadAll(file);
+    if (!bytes) {
+      Log::Error("picture " + path + ": cannot be read");
+      return nullptr;
+    }
+    return Decode(*bytes, path);
+  };
+  return Graphics::HasCurrent() ? Graphics::Current().SharedPicture(file, load) : load();
 }
 
 Sprite Pictures::Load(const std::string& path, Vector2 pivot, float pixelsPerUnit) {

@@ -102,5 +102,17 @@ TEST_F(Downloads, AMissingPackagedPictureIsALogLineAndAnEmptySprite) {
             std::vector<std::string>{"picture pictures/not-there.png: cannot be read"});
 }
 
+// Screens repeat their rings and icons: one decoded copy serves them all while any holds it.
+TEST_F(Downloads, APackagedPictureIsDecodedOnceWhileItIsHeld) {
+  TexturePtr a = Pictures::LoadTexture("pictures/cercle.png");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(Pictures::LoadTexture("pictures/cercle.png"), a);
+  EXPECT_NE(Pictures::LoadTexture("pictures/icona-juga.png"), a);
+  std::weak_ptr<Texture> gone = a;
+  a.reset();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_NE(Pictures::LoadTexture("pictures/cercle.png"), nullptr);
+}
+
 }  // namespace
 }  // namespace camins::test

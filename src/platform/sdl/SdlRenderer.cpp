@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <tuple>
 
 #include "platform/ImageHeader.h"
@@ -43,18 +42,15 @@ bool Near(float a, float b) {
   return std::fabs(a - b) < 0.01f;
 }
 
-// Every pixel's alpha is full: the picture can be copied without blending.
+// Every pixel's alpha is full: the picture can be copied without blending. `s` is ARGB8888.
 bool Opaque(SDL_Surface* s) {
-  if (!s->format->Amask) return true;
   if (SDL_MUSTLOCK(s)) return false;
   for (int y = 0; y < s->h; ++y) {
-    const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      Uint32 p = 0;
-      std::memcpy(&p, row + x * s->format->BytesPerPixel,
-                  std::min<int>(4, s->format->BytesPerPixel));
-      if ((p & s->format->Amask) != s->format->Amask) return false;
-    }
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      std::size_t(y) * std::size_t(s->pitch));
+    Uint32 all = 0xff000000u;
+    for (int x = 0; x < s->w; ++x) all &= row[x];
+    if (all < 0xff000000u) return false;
   }
   return true;
 }
