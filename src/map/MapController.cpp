@@ -305,6 +305,19 @@ Routine MapController::LoadQuiz(WeakRef<QuizPointUI> pointUI) {
   }
   hud->Recolor(point->quiz.theme);
   hud->StartQuiz(point->quiz, moduloIndex, point->id, mapScene ? mapScene->name() : "");
+  DrawMapWorld(false);
+}
+
+void MapController::DrawMapWorld(bool drawn) {
+  Camera* cam = Camera::main();
+  if (!cam || drawn != worldHidden_) return;
+  if (drawn) {
+    cam->cullingMask = worldCullingMask_;
+  } else {
+    worldCullingMask_ = cam->cullingMask;
+    cam->cullingMask = 0;
+  }
+  worldHidden_ = !drawn;
 }
 
 void MapController::ReturnFromQuiz() {
@@ -312,6 +325,7 @@ void MapController::ReturnFromQuiz() {
 }
 
 Routine MapController::ReturningFromQuiz() {
+  DrawMapWorld(true);
   auto unload = Engine::Current().scenes().UnloadSceneAsync(kQuizScene);
   while (!unload->isDone) co_await EndOfFrame();
   PlayerController* p = player.Get();

@@ -113,6 +113,12 @@ class MapController : public Component, public MapModule {
   // The map's content cannot be had: the loading panel says so and offers the way back.
   void ShowContentMissing();
   QuizPointUI* MarkerAt(std::int32_t id) const;
+  // The quiz screen covers the whole map: while it is open the map's camera draws nothing of the
+  // world, which would cost the frame its time for pixels nobody sees.
+  void DrawMapWorld(bool drawn);
+
+  std::uint32_t worldCullingMask_ = ~0u;
+  bool worldHidden_ = false;
 };
 
 }  // namespace camins

@@ -3,9 +3,12 @@
 // way back, and the map brought up to date — the marker, its growing paths, the board, the offer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MapSceneRig.h"
 #include "navigation/PathDrawer.h"
 #include "platform/LineRenderer.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 #include "quiz/HUD_Game.h"
 
@@ -24,6 +27,15 @@ class MapQuizRoad : public MapSceneRig {
     return nullptr;
   }
   bool Shown(const std::string& name) { return FindByName(name) != nullptr; }
+  // Whether the last frame drew the traveller's picture.
+  bool TravellerDrawn() {
+    const Texture* t = FindObjectOfType<PlayerController>()
+                           ->gameObject()
+                           .GetComponentInChildren<SpriteRenderer>()
+                           ->sprite.texture.get();
+    const auto& calls = renderer.calls();
+    return t && std::any_of(calls.begin(), calls.end(), [t](auto& c) { return c.texture == t; });
+  }
 };
 
 TEST_F(MapQuizRoad, FromTheBubbleThroughTheQuizBackToARefreshedMap) {
@@ -44,6 +56,9 @@ TEST_F(MapQuizRoad, FromTheBubbleThroughTheQuizBackToARefreshedMap) {
   EXPECT_EQ(hud->quiz.title, "Prova 1");
   EXPECT_FALSE(controller->mapPanel->activeSelf());
   EXPECT_FALSE(controller->loadingPanel->activeSelf());
+  // The quiz covers the map, which is not drawn beneath it.
+  Frames(1);
+  EXPECT_FALSE(TravellerDrawn());
 
   for (int question = 0; question < 2; ++question) {
     SCOPED_TRACE(question);
@@ -63,6 +78,7 @@ TEST_F(MapQuizRoad, FromTheBubbleThroughTheQuizBackToARefreshedMap) {
   Until([this] { return engine.scenes().GetSceneByName("Quiz") == nullptr; });
   ASSERT_EQ(engine.scenes().GetSceneByName("Quiz"), nullptr);
   Frames(2);
+  EXPECT_TRUE(TravellerDrawn());
   EXPECT_EQ(point.state, 2);
   EXPECT_TRUE(controller->mapPanel->activeSelf());
   EXPECT_FALSE(controller->loadingPanel->activeSelf());

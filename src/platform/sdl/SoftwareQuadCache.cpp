@@ -7,7 +7,7 @@ namespace camins::sdl {
 
 namespace {
 constexpr std::uint64_t kKeepFrames = 120;
-constexpr std::size_t kMaxPixels = 24u << 20;  // about 96 MB of copies at most
+constexpr std::size_t kMaxPixels = 4u << 20;  // about 16 MB of copies at most
 
 std::uint32_t Pack(SDL_Color c) {
   return std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | c.a;
