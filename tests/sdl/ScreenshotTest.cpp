@@ -103,5 +103,28 @@ TEST_F(Screenshot, APictureManyScreensWideShowsTheRightPartAndMirrorsStayMirrore
   }
 }
 
+// A see-through veil over the whole screen is blended the same in every frame, drawn the slow way
+// at first and from a cached plain picture once it has stayed.
+TEST_F(Screenshot, ASeeThroughVeilBlendsTheSameInEveryFrame) {
+  Open(640, 360);
+  const Color under = Color::Hex(0x204060);
+  const Color veil{1, 0.5f, 0, 0.35f};
+  const Rgba expected{int(std::lround(0x20 * 0.65 + 255 * 0.35)),
+                      int(std::lround(0x40 * 0.65 + 128 * 0.35)), int(std::lround(0x60 * 0.65)),
+                      255};
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    renderer->Clear(under);
+    renderer->DrawQuad(nullptr, {Vector2{0, 0}, {640, 0}, {640, 360}, {0, 360}}, {0, 0, 1, 1},
+                       veil);
+    std::string file = OutputPath("screenshot-veil.png");
+    ASSERT_TRUE(renderer->SaveScreenshot(file));
+    Picture shot(file);
+    ASSERT_TRUE(shot.ok());
+    EXPECT_TRUE(Close(shot.At(10, 10), expected, 3));
+    EXPECT_TRUE(Close(shot.At(630, 350), expected, 3));
+  }
+}
+
 }  // namespace
 }  // namespace camins::test

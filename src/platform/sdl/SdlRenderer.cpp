@@ -15,6 +15,9 @@ namespace camins::sdl {
 
 namespace {
 
+// See-through fills at least this large are drawn from a cached plain picture in software.
+constexpr float kCachedFillArea = 128 * 128;
+
 Uint8 Byte(float v) {
   return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255));
 }
@@ -140,6 +143,12 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
       x0 = cx0, y0 = cy0, x1 = cx1, y1 = cy1;
     }
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!t && copies_ && c.a < 255 && dst.w * dst.h >= kCachedFillArea)
+      if (const SdlTexture* fill = copies_->FindFill(int(dst.w), int(dst.h), c)) {
+        SDL_SetTextureAlphaMod(fill->handle(), c.a);
+        SDL_RenderCopyF(renderer_, fill->handle(), nullptr, &dst);
+        return;
+      }
     if (!t) {
       // Blending an opaque fill costs many times a plain one in the software renderer.
       SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -1,6 +1,7 @@
 #include "platform/sdl/SoftwareQuadCache.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace camins::sdl {
@@ -36,14 +37,37 @@ const SdlTexture* SoftwareQuadCache::Find(const SdlTexture& texture, const SDL_R
                                           int h, SDL_Color c, int flip) {
   if (!texture.pixels() || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0) return nullptr;
   Key key{texture.serial(), src.x, src.y, src.w, src.h, w, h, Pack(c), flip};
+  return Lookup(key, w, h, [&] { return Make(texture, src, w, h, c, flip); });
+}
+
+const SdlTexture* SoftwareQuadCache::FindFill(int w, int h, SDL_Color c) {
+  if (w <= 0 || h <= 0) return nullptr;
+  // Serial 0 is no texture's: the key of a plain colour, whatever its alpha.
+  Key key{0, 0, 0, 0, 0, w, h, Pack({c.r, c.g, c.b, 255}), 0};
+  return Lookup(key, w, h, [&] { return MakeFill(w, h, c); });
+}
+
+const SdlTexture* SoftwareQuadCache::Lookup(
+    const Key& key, int w, int h, const std::function<std::unique_ptr<SdlTexture>()>& make) {
   Entry& e = entries_[key];
   std::uint64_t last = e.lastFrame;
   e.lastFrame = frame_;
   if (e.copy) return e.copy.get();
   if (last + 1 != frame_ || pixels_ > kMaxPixels) return nullptr;
-  e.copy = Make(texture, src, w, h, c, flip);
+  e.copy = make();
   if (e.copy) pixels_ += std::size_t(w) * std::size_t(h);
   return e.copy.get();
+}
+
+std::unique_ptr<SdlTexture> SoftwareQuadCache::MakeFill(int w, int h, SDL_Color c) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  if (!out) return nullptr;
+  SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, c.r, c.g, c.b));
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
+  SDL_FreeSurface(out);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return std::make_unique<SdlTexture>(t, nullptr, w, h, true, ++serial_, rendererAlive_);
 }
 
 std::unique_ptr<SdlTexture> SoftwareQuadCache::Make(const SdlTexture& texture, const SDL_Rect& src,

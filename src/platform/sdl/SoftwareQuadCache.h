@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -26,6 +27,10 @@ class SoftwareQuadCache {
   // null while it is not worth making (the caller draws the slow way).
   const SdlTexture* Find(const SdlTexture& texture, const SDL_Rect& src, int w, int h, SDL_Color c,
                          int flip);
+  // A plain colour over a w × h box, to be drawn with `c`'s alpha as the texture's alpha
+  // modulation: the software renderer blends a picture without an alpha channel several times
+  // faster than it blends a filled rectangle.
+  const SdlTexture* FindFill(int w, int h, SDL_Color c);
   std::size_t size() const { return entries_.size(); }
 
  private:
@@ -34,8 +39,12 @@ class SoftwareQuadCache {
     std::unique_ptr<SdlTexture> copy;
     std::uint64_t lastFrame = 0;
   };
+  // The entry's copy, made by `make` once the key was also used the frame before.
+  const SdlTexture* Lookup(const Key& key, int w, int h,
+                           const std::function<std::unique_ptr<SdlTexture>()>& make);
   std::unique_ptr<SdlTexture> Make(const SdlTexture& texture, const SDL_Rect& src, int w, int h,
                                    SDL_Color c, int flip);
+  std::unique_ptr<SdlTexture> MakeFill(int w, int h, SDL_Color c);
   void Evict();
 
   SDL_Renderer* renderer_;
