@@ -126,5 +126,43 @@ TEST_F(Screenshot, ASeeThroughVeilBlendsTheSameInEveryFrame) {
   }
 }
 
+// A path of triangles that keeps its shape while it moves is copied from a picture of it drawn
+// once; it must look as it did when drawn afresh, in colour and in place.
+TEST_F(Screenshot, AShapeMovedAsAWholeLooksTheSameFromItsCopy) {
+  Open(640, 360);
+  const Color under = Color::Hex(0x204060);
+  const Color ink = Color::Hex(0xE08020);
+  auto drawAt = [&](Vector2 at) {
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+    // A zigzag band, as a path of eight segments, eight pixels wide.
+    for (int i = 0; i <= 8; ++i) {
+      Vector2 p = at + Vector2{float(i) * 30, (i % 2) * 40.f};
+      v.push_back({p + Vector2{0, -4}, ink, {}});
+      v.push_back({p + Vector2{0, 4}, ink, {}});
+      if (i > 0) idx.insert(idx.end(), {2 * i - 2, 2 * i - 1, 2 * i, 2 * i - 1, 2 * i + 1, 2 * i});
+    }
+    renderer->Clear(under);
+    renderer->DrawTriangles(nullptr, v, idx);
+    std::string file = OutputPath("screenshot-shape.png");
+    EXPECT_TRUE(renderer->SaveScreenshot(file));
+    return std::make_unique<Picture>(file);
+  };
+  const Vector2 first{40.25f, 60}, moved{40.25f + 210, 60 + 150};
+  auto fresh = drawAt(first);
+  drawAt(first);  // seen twice running: from now on it is copied
+  auto copied = drawAt(moved);
+  ASSERT_TRUE(fresh->ok() && copied->ok());
+  int inked = 0, differ = 0;
+  for (int y = 40; y < 120; ++y)
+    for (int x = 30; x < 290; ++x) {
+      Rgba a = fresh->At(x, y), b = copied->At(x + 210, y + 150);
+      inked += Close(a, FromColor(ink), 10);
+      differ += !Close(a, b, 10);
+    }
+  EXPECT_GT(inked, 6 * 240);
+  EXPECT_LT(differ, inked / 20);  // at most the edge pixels of a half-pixel shift
+}
+
 }  // namespace
 }  // namespace camins::test

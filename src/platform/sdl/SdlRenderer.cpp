@@ -15,6 +15,8 @@ namespace camins::sdl {
 
 namespace {
 
+// Shapes of triangles larger than this are drawn afresh every frame rather than kept.
+constexpr float kMaxCachedShapeArea = 512 * 512;
 // See-through fills at least this large are drawn from a cached plain picture in software.
 constexpr float kCachedFillArea = 128 * 128;
 
@@ -192,9 +194,86 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const std::vector<Vertex
   for (const Vertex& x : vertices)
     v.push_back({{x.position.x, x.position.y}, ToSdl(x.color), {x.uv.x, x.uv.y}});
   const SdlTexture* t = AsSdl(texture);
+  if (copies_ && DrawCachedShape(t, v, indices)) return;
   SDL_Texture* h = Prepare(t, {255, 255, 255, 255});
   if (t && t->opaque()) SDL_SetTextureBlendMode(h, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, h, v.data(), int(v.size()), indices.data(), int(indices.size()));
+}
+
+bool SdlRenderer::DrawCachedShape(const SdlTexture* t, const std::vector<SDL_Vertex>& v,
+                                  const std::vector<int>& indices) {
+  // Drawn alone into a picture of its own, a shape must look as it does on the screen: so only
+  // opaque colours (blending between its own triangles would differ), and a texture only on a
+  // single quad.
+  bool opaque =
+      std::all_of(v.begin(), v.end(), [](const SDL_Vertex& x) { return x.color.a == 255; });
+  if (!opaque || (t && (v.size() != 4 || indices.size() != 6))) return false;
+  float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+  for (const SDL_Vertex& x : v) {
+    x0 = std::min(x0, x.position.x), x1 = std::max(x1, x.position.x);
+    y0 = std::min(y0, x.position.y), y1 = std::max(y1, x.position.y);
+  }
+  int w = int(std::ceil(x1 - x0)) + 1, h = int(std::ceil(y1 - y0)) + 1;
+  if (float(w) * float(h) > kMaxCachedShapeArea) return false;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_FRect dst{std::round(x0), std::round(y0), float(w), float(h)};
+  if (dst.x >= float(outW) || dst.y >= float(outH) || dst.x + dst.w <= 0 || dst.y + dst.h <= 0)
+    return true;  // wholly off the screen
+  // The shape up to where it lies: positions from its corner to an eighth of a pixel.
+  std::uint64_t hash = 1469598103934665603ull;
+  auto mix = [&hash](std::int64_t value) {
+    hash = (hash ^ std::uint64_t(value)) * 1099511628211ull;
+  };
+  mix(t ? std::int64_t(t->serial()) : 0);
+  mix(std::int64_t(v.size()));
+  for (const SDL_Vertex& x : v) {
+    mix(std::lround((x.position.x - x0) * 8));
+    mix(std::lround((x.position.y - y0) * 8));
+    mix(std::int64_t(x.color.r) << 24 | x.color.g << 16 | x.color.b << 8 | x.color.a);
+    mix(std::lround(x.tex_coord.x * 4096));
+    mix(std::lround(x.tex_coord.y * 4096));
+  }
+  for (int i : indices) mix(i);
+  const SdlTexture* copy = copies_->FindShape(hash, w, h, [&] {
+    std::vector<SDL_Vertex> moved = v;
+    for (SDL_Vertex& x : moved) x.position.x -= x0, x.position.y -= y0;
+    return DrawShape(t, moved, indices, w, h);
+  });
+  if (!copy) return false;
+  SDL_RenderCopyF(renderer_, copy->handle(), nullptr, &dst);
+  return true;
+}
+
+std::unique_ptr<SdlTexture> SdlRenderer::DrawShape(const SdlTexture* t,
+                                                   const std::vector<SDL_Vertex>& v,
+                                                   const std::vector<int>& indices, int w, int h) {
+  SDL_Texture* picture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!picture) return nullptr;
+  SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, picture) != 0) {
+    SDL_DestroyTexture(picture);
+    return nullptr;
+  }
+  // Written, not blended: the picture's pixels are the shape's own, see-through around it.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_Texture* source = t ? t->handle() : nullptr;
+  if (source) {
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  }
+  SDL_RenderGeometry(renderer_, source, v.data(), int(v.size()), indices.data(),
+                     int(indices.size()));
+  if (source)
+    SDL_SetTextureBlendMode(source, t->opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, screen);
+  SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+  return std::make_unique<SdlTexture>(picture, nullptr, w, h, false, ++serial_, alive_);
 }
 
 std::shared_ptr<SdlTexture> SdlRenderer::MakeTexture(SDL_Surface* surface) {

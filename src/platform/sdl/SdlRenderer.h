@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Renderer.h"
 #include "platform/sdl/SdlFontEngine.h"
@@ -12,6 +13,8 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace camins::sdl {
 
@@ -43,6 +46,12 @@ class SdlRenderer : public Renderer {
   // A texture of the software renderer holding a copy of `s`, and in `pixels` a surface over the
   // texture's own memory; null when it cannot be made.
   SDL_Texture* SoftwareTexture(SDL_Surface* s, SDL_Surface** pixels);
+  // Under the software renderer, triangles that keep their shape while they move are copied from
+  // a picture drawn once; false when these cannot be, and are to be drawn as they are.
+  bool DrawCachedShape(const SdlTexture* t, const std::vector<SDL_Vertex>& v,
+                       const std::vector<int>& indices);
+  std::unique_ptr<SdlTexture> DrawShape(const SdlTexture* t, const std::vector<SDL_Vertex>& v,
+                                        const std::vector<int>& indices, int w, int h);
 
   SDL_Renderer* renderer_;
   std::shared_ptr<void> alive_;

@@ -47,6 +47,14 @@ const SdlTexture* SoftwareQuadCache::FindFill(int w, int h, SDL_Color c) {
   return Lookup(key, w, h, [&] { return MakeFill(w, h, c); });
 }
 
+const SdlTexture* SoftwareQuadCache::FindShape(
+    std::uint64_t shape, int w, int h, const std::function<std::unique_ptr<SdlTexture>()>& draw) {
+  if (w <= 0 || h <= 0) return nullptr;
+  // The largest serial is no texture's either: the key of a drawn shape.
+  Key key{~0ull, int(shape >> 32), int(shape & 0xffffffffu), 0, 0, w, h, 0, 0};
+  return Lookup(key, w, h, draw);
+}
+
 const SdlTexture* SoftwareQuadCache::Lookup(
     const Key& key, int w, int h, const std::function<std::unique_ptr<SdlTexture>()>& make) {
   Entry& e = entries_[key];

@@ -31,6 +31,10 @@ class SoftwareQuadCache {
   // modulation: the software renderer blends a picture without an alpha channel several times
   // faster than it blends a filled rectangle.
   const SdlTexture* FindFill(int w, int h, SDL_Color c);
+  // Triangles that keep their shape from frame to frame (a path on a map that pans), drawn once
+  // into a w × h picture by `draw` and then copied; `shape` tells shapes apart.
+  const SdlTexture* FindShape(std::uint64_t shape, int w, int h,
+                              const std::function<std::unique_ptr<SdlTexture>()>& draw);
   std::size_t size() const { return entries_.size(); }
 
  private:
