@@ -2,6 +2,10 @@
 // the frame loop until the game quits or the asked number of frames has run.
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -42,6 +46,12 @@ const char kFirstScene[] = "MainMenu";
 
 int main(int argc, char** argv) {
   app::FrameStats stats(app::FrameStats::Clock::now());
+#ifdef __GLIBC__
+  // Decoded pictures are megabytes each and come and go with the screens. glibc would raise its
+  // threshold for mapping such blocks past the first one freed and then keep their memory in the
+  // heap for good; a fixed threshold gives every one back when it is freed.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
   std::string error;
   auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {

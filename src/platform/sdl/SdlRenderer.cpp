@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "platform/ImageHeader.h"
@@ -17,6 +18,8 @@ namespace {
 
 // Shapes of triangles larger than this are drawn afresh every frame rather than kept.
 constexpr float kMaxCachedShapeArea = 512 * 512;
+// Picture parts up to this many texels are looked at for being one colour.
+constexpr int kMaxUniformScan = 128 * 128;
 // See-through fills at least this large are drawn from a cached plain picture in software.
 constexpr float kCachedFillArea = 128 * 128;
 
@@ -145,24 +148,20 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
       x0 = cx0, y0 = cy0, x1 = cx1, y1 = cy1;
     }
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-    if (!t && copies_ && c.a < 255 && dst.w * dst.h >= kCachedFillArea)
-      if (const SdlTexture* fill = copies_->FindFill(int(dst.w), int(dst.h), c)) {
-        SDL_SetTextureAlphaMod(fill->handle(), c.a);
-        SDL_RenderCopyF(renderer_, fill->handle(), nullptr, &dst);
-        return;
-      }
     if (!t) {
-      // Blending an opaque fill costs many times a plain one in the software renderer.
-      SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-      SDL_RenderFillRectF(renderer_, &dst);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      Fill(dst, c);
       return;
     }
     SDL_Rect src{int(std::lround(shown.x * float(t->width()))),
                  int(std::lround(shown.y * float(t->height()))),
                  std::max(1, int(std::lround(shown.width * float(t->width())))),
                  std::max(1, int(std::lround(shown.height * float(t->height()))))};
+    // The middle of a sliced panel is one colour: stretching it is filling.
+    if (std::optional<SDL_Color> texel = copies_ ? UniformTexel(*t, src) : std::nullopt) {
+      Fill(dst, {Uint8(texel->r * c.r / 255), Uint8(texel->g * c.g / 255),
+                 Uint8(texel->b * c.b / 255), Uint8(texel->a * c.a / 255)});
+      return;
+    }
     int flip =
         (q[0].x > q[1].x ? SDL_FLIP_HORIZONTAL : 0) | (q[0].y > q[3].y ? SDL_FLIP_VERTICAL : 0);
     bool plain = src.w == int(dst.w) && src.h == int(dst.h) && flip == 0 && c.r == 255 &&
@@ -198,6 +197,40 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const std::vector<Vertex
   SDL_Texture* h = Prepare(t, {255, 255, 255, 255});
   if (t && t->opaque()) SDL_SetTextureBlendMode(h, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, h, v.data(), int(v.size()), indices.data(), int(indices.size()));
+}
+
+void SdlRenderer::Fill(const SDL_FRect& dst, SDL_Color c) {
+  if (c.a == 0) return;
+  if (copies_ && c.a < 255 && dst.w * dst.h >= kCachedFillArea)
+    if (const SdlTexture* fill = copies_->FindFill(int(dst.w), int(dst.h), c)) {
+      SDL_Rect part{0, 0, int(dst.w), int(dst.h)};
+      SDL_SetTextureAlphaMod(fill->handle(), c.a);
+      SDL_RenderCopyF(renderer_, fill->handle(), &part, &dst);
+      return;
+    }
+  // Blending an opaque fill costs many times a plain one in the software renderer.
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(renderer_, &dst);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+std::optional<SDL_Color> SdlRenderer::UniformTexel(const SdlTexture& t, const SDL_Rect& src) {
+  SDL_Surface* s = t.pixels();
+  if (!s || src.w * src.h > kMaxUniformScan || src.x < 0 || src.y < 0 || src.x + src.w > s->w ||
+      src.y + src.h > s->h)
+    return std::nullopt;
+  auto row = [s](int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                           std::size_t(y) * std::size_t(s->pitch));
+  };
+  const Uint32 first = row(src.y)[src.x];
+  for (int y = src.y; y < src.y + src.h; ++y) {
+    const Uint32* r = row(y);
+    for (int x = src.x; x < src.x + src.w; ++x)
+      if (r[x] != first) return std::nullopt;
+  }
+  return SDL_Color{Uint8(first >> 16), Uint8(first >> 8), Uint8(first), Uint8(first >> 24)};
 }
 
 bool SdlRenderer::DrawCachedShape(const SdlTexture* t, const std::vector<SDL_Vertex>& v,

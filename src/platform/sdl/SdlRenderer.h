@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "platform/sdl/SdlFontEngine.h"
 #include "platform/sdl/SoftwareQuadCache.h"
 
+struct SDL_Color;
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -46,6 +50,11 @@ class SdlRenderer : public Renderer {
   // A texture of the software renderer holding a copy of `s`, and in `pixels` a surface over the
   // texture's own memory; null when it cannot be made.
   SDL_Texture* SoftwareTexture(SDL_Surface* s, SDL_Surface** pixels);
+  // A rectangle of one colour, blended unless opaque.
+  void Fill(const SDL_FRect& dst, SDL_Color c);
+  // The colour of `src` of `t` when all its texels are the same, as far as the software
+  // renderer keeps them and the part is small enough to look at.
+  static std::optional<SDL_Color> UniformTexel(const SdlTexture& t, const SDL_Rect& src);
   // Under the software renderer, triangles that keep their shape while they move are copied from
   // a picture drawn once; false when these cannot be, and are to be drawn as they are.
   bool DrawCachedShape(const SdlTexture* t, const std::vector<SDL_Vertex>& v,

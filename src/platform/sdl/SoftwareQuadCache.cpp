@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace camins::sdl {
@@ -21,6 +22,8 @@ void SoftwareQuadCache::NextFrame() {
 }
 
 void SoftwareQuadCache::Evict() {
+  std::erase_if(fills_,
+                [this](const auto& f) { return f.second.lastFrame + kKeepFrames < frame_; });
   for (auto it = entries_.begin(); it != entries_.end();) {
     bool old = it->second.lastFrame + kKeepFrames < frame_;
     if (old || (pixels_ > kMaxPixels && it->second.lastFrame + 2 < frame_)) {
@@ -42,9 +45,16 @@ const SdlTexture* SoftwareQuadCache::Find(const SdlTexture& texture, const SDL_R
 
 const SdlTexture* SoftwareQuadCache::FindFill(int w, int h, SDL_Color c) {
   if (w <= 0 || h <= 0) return nullptr;
-  // Serial 0 is no texture's: the key of a plain colour, whatever its alpha.
-  Key key{0, 0, 0, 0, 0, w, h, Pack({c.r, c.g, c.b, 255}), 0};
-  return Lookup(key, w, h, [&] { return MakeFill(w, h, c); });
+  Fill& f = fills_[Pack({c.r, c.g, c.b, 255})];
+  std::uint64_t last = f.lastFrame;
+  f.lastFrame = frame_;
+  if (f.picture && f.picture->width() >= w && f.picture->height() >= h) return f.picture.get();
+  if (last + 1 != frame_ && !f.picture) return nullptr;
+  // Grown in steps, so that a panel that grows in an animation does not remake it every frame.
+  int fw = std::max(f.picture ? f.picture->width() : 0, (w + 63) / 64 * 64);
+  int fh = std::max(f.picture ? f.picture->height() : 0, (h + 63) / 64 * 64);
+  f.picture = MakeFill(fw, fh, c);
+  return f.picture.get();
 }
 
 const SdlTexture* SoftwareQuadCache::FindShape(

@@ -27,9 +27,9 @@ class SoftwareQuadCache {
   // null while it is not worth making (the caller draws the slow way).
   const SdlTexture* Find(const SdlTexture& texture, const SDL_Rect& src, int w, int h, SDL_Color c,
                          int flip);
-  // A plain colour over a w × h box, to be drawn with `c`'s alpha as the texture's alpha
-  // modulation: the software renderer blends a picture without an alpha channel several times
-  // faster than it blends a filled rectangle.
+  // A plain colour at least w × h, whose top left part is drawn 1:1 with `c`'s alpha as the
+  // texture's alpha modulation: the software renderer blends a picture without an alpha channel
+  // several times faster than it blends a filled rectangle.
   const SdlTexture* FindFill(int w, int h, SDL_Color c);
   // Triangles that keep their shape from frame to frame (a path on a map that pans), drawn once
   // into a w × h picture by `draw` and then copied; `shape` tells shapes apart.
@@ -53,7 +53,12 @@ class SoftwareQuadCache {
 
   SDL_Renderer* renderer_;
   std::weak_ptr<void> rendererAlive_;
+  struct Fill {
+    std::unique_ptr<SdlTexture> picture;
+    std::uint64_t lastFrame = 0;
+  };
   std::map<Key, Entry> entries_;
+  std::map<std::uint32_t, Fill> fills_;  // by colour
   std::uint64_t frame_ = 1;
   std::size_t pixels_ = 0;
   std::uint64_t serial_ = 1ull << 62;  // copies' own serials, apart from the sources'
