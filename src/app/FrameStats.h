@@ -16,6 +16,7 @@ class FrameStats {
   void AddFrame(double logicSeconds, double drawSeconds);
   // The one summary line.
   std::string Summary() const;
+  std::size_t frames() const { return logic_.size(); }
   // Every frame's logic and drawing time in milliseconds, one "logic draw" line a frame, for
   // plotting the distribution; false when the file cannot be written.
   bool WriteFrameTimes(const std::string& path) const;
