@@ -9,7 +9,7 @@ namespace camins::sdl {
 
 namespace {
 constexpr std::uint64_t kKeepFrames = 120;
-constexpr std::size_t kMaxPixels = 4u << 20;  // about 16 MB of copies at most
+constexpr std::size_t kMaxPixels = 3u << 20;  // about 12 MB of copies at most
 
 std::uint32_t Pack(SDL_Color c) {
   return std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | c.a;
@@ -34,6 +34,15 @@ void SoftwareQuadCache::Evict() {
       ++it;
     }
   }
+}
+
+void SoftwareQuadCache::DropUnseen() {
+  // Entries stay (a reference to one may be held); only their pictures go.
+  for (auto& [key, e] : entries_)
+    if (e.copy && e.lastFrame + 1 < frame_) {
+      pixels_ -= std::size_t(e.copy->width()) * std::size_t(e.copy->height());
+      e.copy.reset();
+    }
 }
 
 const SdlTexture* SoftwareQuadCache::Find(const SdlTexture& texture, const SDL_Rect& src, int w,
@@ -71,7 +80,10 @@ const SdlTexture* SoftwareQuadCache::Lookup(
   std::uint64_t last = e.lastFrame;
   e.lastFrame = frame_;
   if (e.copy) return e.copy.get();
-  if (last + 1 != frame_ || pixels_ > kMaxPixels) return nullptr;
+  if (last + 1 != frame_) return nullptr;
+  const std::size_t size = std::size_t(w) * std::size_t(h);
+  if (pixels_ + size > kMaxPixels) DropUnseen();
+  if (pixels_ + size > kMaxPixels) return nullptr;
   e.copy = make();
   if (e.copy) pixels_ += std::size_t(w) * std::size_t(h);
   return e.copy.get();

@@ -50,6 +50,8 @@ class SoftwareQuadCache {
                                    SDL_Color c, int flip);
   std::unique_ptr<SdlTexture> MakeFill(int w, int h, SDL_Color c);
   void Evict();
+  // Frees the copies not drawn this frame or the last, to make room for a new one.
+  void DropUnseen();
 
   SDL_Renderer* renderer_;
   std::weak_ptr<void> rendererAlive_;
