@@ -311,21 +311,24 @@ std::unique_ptr<SdlTexture> SdlRenderer::DrawShape(const SdlTexture* t,
 
 std::shared_ptr<SdlTexture> SdlRenderer::MakeTexture(SDL_Surface* surface) {
   if (!surface) return nullptr;
-  SDL_Surface* s = surface;
-  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    if (!s) {
-      Log::Error(std::string("texture: ") + SDL_GetError());
-      return nullptr;
+  const int w = surface->w, h = surface->h;
+  SDL_Surface* pixels = nullptr;
+  SDL_Texture* t = nullptr;
+  bool opaque = false;
+  if (software_) {
+    t = SoftwareTexture(surface, &pixels);
+    opaque = pixels && Opaque(pixels);
+  } else {
+    SDL_Surface* s = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                         ? surface
+                         : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (s) {
+      opaque = Opaque(s);
+      t = SDL_CreateTextureFromSurface(renderer_, s);
+      if (s != surface) SDL_FreeSurface(s);
     }
   }
-  bool opaque = Opaque(s);
-  int w = s->w, h = s->h;
-  SDL_Surface* pixels = nullptr;
-  SDL_Texture* t =
-      software_ ? SoftwareTexture(s, &pixels) : SDL_CreateTextureFromSurface(renderer_, s);
-  SDL_FreeSurface(s);
+  SDL_FreeSurface(surface);
   if (!t) {
     Log::Error(std::string("texture: ") + SDL_GetError());
     return nullptr;
@@ -336,22 +339,28 @@ std::shared_ptr<SdlTexture> SdlRenderer::MakeTexture(SDL_Surface* surface) {
 }
 
 SDL_Texture* SdlRenderer::SoftwareTexture(SDL_Surface* s, SDL_Surface** pixels) {
-  // The software renderer keeps a streaming texture as a surface in its own format and lends
-  // that surface's memory out on lock. The tinted and scaled copies are made from it, so a
-  // picture's pixels are held once rather than twice.
+  // The software renderer keeps a streaming texture as a surface in its own format, cleared, and
+  // lends that surface's memory out on lock. The picture is converted straight into it, and the
+  // tinted and scaled copies are made from it: its pixels are held once, and made once.
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
   if (!t) return nullptr;
   void* memory = nullptr;
   int pitch = 0;
-  if (SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0 ||
-      SDL_LockTexture(t, nullptr, &memory, &pitch) != 0) {
+  if (SDL_LockTexture(t, nullptr, &memory, &pitch) != 0) {
     SDL_DestroyTexture(t);
     return nullptr;
   }
   SDL_UnlockTexture(t);
-  *pixels =
+  SDL_Surface* view =
       SDL_CreateRGBSurfaceWithFormatFrom(memory, s->w, s->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  if (!view || SDL_BlitSurface(s, nullptr, view, nullptr) != 0) {
+    if (view) SDL_FreeSurface(view);
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  *pixels = view;
   return t;
 }
 
