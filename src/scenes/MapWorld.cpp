@@ -80,6 +80,16 @@ void PaintGround(GameObject& decoration, const MapLayout& layout, const MapTheme
   Vector2 wanted = layout.groundMax - layout.groundMin;
   if (pictured.x > 0 && pictured.y > 0)
     ground.transform().SetLocalScale({wanted.x / pictured.x, wanted.y / pictured.y, 1});
+  // Its mirror images all round carry the surround on, so that a view of a point near the edge
+  // shows more land rather than the bare background.
+  const float w = s.rect.width / 16, h = s.rect.height / 16;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (dx == 0 && dy == 0) continue;
+      GameObject& mirror = Child(ground, "GroundMirror", {float(dx) * w, float(dy) * h, 0});
+      mirror.transform().SetLocalScale({dx ? -1.f : 1.f, dy ? -1.f : 1.f, 1});
+      Picture(mirror, s, MapDrawOrder::ground);
+    }
 }
 
 // The bubble above the traveller: a world overlay below its object, so that the traveller's

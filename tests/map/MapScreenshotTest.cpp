@@ -127,6 +127,10 @@ TEST_P(MapScreenshot, IntroDefaultZoomAndAfterAPass) {
   }
 
   Until([&] { return controller->flagIntroCamera; });
+  // A background no picture has, to see whether any shows.
+  const Color bareColor = Color::Hex(0xFF00FF);
+  const Color artColor = Camera::main()->backgroundColor;
+  Camera::main()->backgroundColor = bareColor;
   for (int i = 0; i < 120; ++i) Frame();  // the blend to the follow camera
   Picture zoom(Shot("default-zoom"));
   ASSERT_TRUE(zoom.ok());
@@ -137,6 +141,16 @@ TEST_P(MapScreenshot, IntroDefaultZoomAndAfterAPass) {
   QuizPointUI& here = *controller->player->currentPoint.Get();
   Color subject = master->recolor->GetColor(here.quiz.theme, 0);
   EXPECT_TRUE(Close(At(zoom, centre + Vector2{-60, 0}), FromColor(subject), 30));
+  // The first point lies near the ground's edge; the land carries on to the screen's edges, with
+  // no bare background beside it.
+  const Rgba bare = FromColor(bareColor);
+  Camera::main()->backgroundColor = artColor;
+  for (int x = 0; x < 1280; x += 16)
+    for (int y : {2, 717})
+      EXPECT_FALSE(Close(At(zoom, {float(x), float(y)}), bare, 2)) << x << "," << y;
+  for (int y = 0; y < 720; y += 16)
+    for (int x : {2, 1277})
+      EXPECT_FALSE(Close(At(zoom, {float(x), float(y)}), bare, 2)) << x << "," << y;
   // Neighbouring markers are far enough apart to be told apart by a finger.
   const float unitsPerPixel = 1080.f / 720;
   for (const auto& a : controller->arrayQuizPointsUI)
