@@ -385,10 +385,13 @@ TexturePtr SdlRenderer::DecodePicture(const std::string& bytes, const std::strin
     return nullptr;
   }
   // A PNG or JPEG goes to its own decoder only; anything else to whatever SDL2_image knows.
+  // (IMG_LoadTyped_RW would not do: it asks every format's detector first, and bytes that merely
+  // contain "<svg" go to the SVG reader whatever the header says.)
   auto header = ImageHeader::Read(bytes);
-  SDL_Surface* s =
-      header ? IMG_LoadTyped_RW(rw, 1, header->format == PictureFormat::Png ? "PNG" : "JPG")
-             : IMG_Load_RW(rw, 1);
+  SDL_Surface* s = !header                                ? IMG_Load_RW(rw, 0)
+                   : header->format == PictureFormat::Png ? IMG_LoadPNG_RW(rw)
+                                                          : IMG_LoadJPG_RW(rw);
+  SDL_RWclose(rw);
   if (!s) {
     Log::Error("picture " + label + ": " + IMG_GetError());
     return nullptr;
