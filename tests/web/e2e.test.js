@@ -12,29 +12,13 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-function skip(why) {
-  if (process.env.CAMINS_WEB_TESTS_REQUIRED === '1') {
-    console.error('web tests: ' + why);
-    process.exit(1);
-  }
-  console.log('web tests skipped: ' + why);
-  process.exit(77);
-}
-
 const [tool, www, e2e, fixtures, outDir] = process.argv.slice(2);
 if (!outDir) {
   console.error('usage: node e2e.test.js CAMINS_TOOL WEB_BUILD_DIR E2E_DIR FIXTURES_DIR OUT_DIR');
   process.exit(2);
 }
-if (!fs.existsSync(path.join(www, 'camins.html'))) skip(`no web build in ${www} (run scripts/build-web)`);
-try {
-  require.resolve('playwright-core');
-} catch (e) {
-  skip('playwright-core is not installed (run scripts/setup --web)');
-}
 const harness = require('./harness');
-const chromium = harness.findChromium();
-if (!chromium) skip('no chromium on PATH (run scripts/setup --web)');
+const chromium = harness.ready(path.join(www, 'camins.html'), 'web build');
 
 // The desktop test's options: the same seed, and a fixed frame time.
 const OPTIONS = 'seed=11&fixed-dt=0.0166667';

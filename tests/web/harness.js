@@ -22,6 +22,31 @@ function findChromium() {
   return null;
 }
 
+// Ends the run as skipped (77), or as failed when CAMINS_WEB_TESTS_REQUIRED=1 (CI, once the web
+// build succeeded), saying why.
+function skip(why) {
+  if (process.env.CAMINS_WEB_TESTS_REQUIRED === '1') {
+    console.error('web tests: ' + why);
+    process.exit(1);
+  }
+  console.log('web tests skipped: ' + why);
+  process.exit(77);
+}
+
+// What every browser test needs: `built` (a file of the web build, named by `what`), the test
+// driver and Chromium; skips without one of them, else gives Chromium's path.
+function ready(built, what) {
+  if (!fs.existsSync(built)) skip(`no ${what} in ${path.dirname(built)} (run scripts/build-web)`);
+  try {
+    require.resolve('playwright-core');
+  } catch (e) {
+    skip('playwright-core is not installed (run scripts/setup --web)');
+  }
+  const chromium = findChromium();
+  if (!chromium) skip('no chromium on PATH (run scripts/setup --web)');
+  return chromium;
+}
+
 // Starts `camins-tool serve CONTENT --web WWW` on a free loopback port; resolves to the address.
 function startServer(tool, content, www) {
   return new Promise((resolve, reject) => {
@@ -172,4 +197,4 @@ class GamePage {
   }
 }
 
-module.exports = { findChromium, startServer, launch, GamePage, execFileSync };
+module.exports = { findChromium, skip, ready, startServer, launch, GamePage, execFileSync };

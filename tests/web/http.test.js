@@ -12,26 +12,9 @@ const http = require('http');
 const net = require('net');
 const path = require('path');
 
-function skip(why) {
-  if (process.env.CAMINS_WEB_TESTS_REQUIRED === '1') {
-    console.error('web tests: ' + why);
-    process.exit(1);
-  }
-  console.log('web tests skipped: ' + why);
-  process.exit(77);
-}
-
 const [tool, testsWww, content] = process.argv.slice(2);
-if (!fs.existsSync(path.join(testsWww || '', 'camins_http_probe.html')))
-  skip(`no web test programs in ${testsWww} (run scripts/build-web)`);
-try {
-  require.resolve('playwright-core');
-} catch (e) {
-  skip('playwright-core is not installed (run scripts/setup --web)');
-}
 const harness = require('./harness');
-const chromium = harness.findChromium();
-if (!chromium) skip('no chromium on PATH (run scripts/setup --web)');
+const chromium = harness.ready(path.join(testsWww || '', 'camins_http_probe.html'), 'web test programs');
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 

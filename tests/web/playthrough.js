@@ -12,31 +12,13 @@
 const fs = require('fs');
 const path = require('path');
 
-const SKIP = 77;
-
-function skip(why) {
-  if (process.env.CAMINS_WEB_TESTS_REQUIRED === '1') {
-    console.error('web tests: ' + why);
-    process.exit(1);
-  }
-  console.log('web tests skipped: ' + why);
-  process.exit(SKIP);
-}
-
 const [tool, www, content, outDir] = process.argv.slice(2);
 if (!tool || !www || !content || !outDir) {
   console.error('usage: node playthrough.js CAMINS_TOOL WEB_BUILD_DIR CONTENT_DIR OUT_DIR');
   process.exit(2);
 }
-if (!fs.existsSync(path.join(www, 'camins.html'))) skip(`no web build in ${www} (run scripts/build-web)`);
-try {
-  require.resolve('playwright-core');
-} catch (e) {
-  skip('playwright-core is not installed (run scripts/setup --web)');
-}
 const harness = require('./harness');
-const chromium = harness.findChromium();
-if (!chromium) skip('no chromium on PATH (run scripts/setup --web)');
+const chromium = harness.ready(path.join(www, 'camins.html'), 'web build');
 
 // The module the test plays and the quiz it answers: the first map's first point, where the
 // traveller starts. Its served content keeps only the text questions, so that the test knows every
