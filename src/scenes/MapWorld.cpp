@@ -4,7 +4,6 @@
 #include "scenes/MapWorld.h"
 
 #include <cmath>
-#include <map>
 
 #include "map/FoxLook.h"
 #include "map/MovingBob.h"
@@ -36,21 +35,10 @@ constexpr int kCritterFront = MapDrawOrder::markers;
 
 constexpr Vector2 kFeet{0.5f, 0.04f};  // pictures of things that stand on the ground
 
-// The scene's own pictures, read once per build.
-class PictureShelf {
- public:
-  const Sprite& Get(const std::string& path, Vector2 pivot, float pixelsPerUnit) {
-    std::string key = path + "@" + std::to_string(pivot.x) + "," + std::to_string(pivot.y) + "@" +
-                      std::to_string(pixelsPerUnit);
-    auto it = sprites_.find(key);
-    if (it != sprites_.end()) return it->second;
-    Sprite s = Graphics::HasCurrent() ? Pictures::Load(path, pivot, pixelsPerUnit) : Sprite();
-    return sprites_[key] = s;
-  }
-
- private:
-  std::map<std::string, Sprite> sprites_;
-};
+// A picture of the scene; none where nothing draws (a test without a renderer).
+Sprite ScenePicture(const std::string& path, Vector2 pivot, float pixelsPerUnit) {
+  return Graphics::HasCurrent() ? Pictures::Load(path, pivot, pixelsPerUnit) : Sprite();
+}
 
 SpriteRenderer& Picture(GameObject& o, const Sprite& sprite, int order) {
   SpriteRenderer& r = o.AddComponent<SpriteRenderer>();
@@ -67,9 +55,8 @@ GameObject& Child(GameObject& parent, const std::string& name, Vector3 local = {
 
 // The map's own illustrated ground in place of the plain meadow: the picture holds the ground and
 // 16 world units of surround on every side, at 16 pixels a unit.
-void PaintGround(GameObject& decoration, const MapLayout& layout, const MapTheme& theme,
-                 PictureShelf& shelf) {
-  const Sprite& s = shelf.Get("pictures/map/grounds/" + theme.ground + ".png", {0.5f, 0.5f}, 16);
+void PaintGround(GameObject& decoration, const MapLayout& layout, const MapTheme& theme) {
+  const Sprite s = ScenePicture("pictures/map/grounds/" + theme.ground + ".png", {0.5f, 0.5f}, 16);
   if (!s) return;
   if (GameObject* meadow = decoration.Find("Ground")) meadow->SetActive(false);
   GameObject& ground = GameObject::Create("IllustratedGround", &decoration);
@@ -94,7 +81,7 @@ void PaintGround(GameObject& decoration, const MapLayout& layout, const MapTheme
 
 // The bubble above the traveller: a world overlay below its object, so that the traveller's
 // messages reach it, with the play button in the subject's colour.
-void Bubble(GameObject& player, PictureShelf& shelf) {
+void Bubble(GameObject& player) {
   // World units per layout unit: at the default zoom the bubble reads like the screen's widgets.
   constexpr float kUnit = 0.022f;
   Canvas& canvas = WidgetFactory::MakeWorldCanvas("AccesPanel", &player, {480, 330}, kUnit);
@@ -105,7 +92,7 @@ void Bubble(GameObject& player, PictureShelf& shelf) {
   panel.rectTransform().SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, 0});
   panel.raycastTarget = false;
   Image& tail = WidgetFactory::MakeImage(
-      bubble.gameObject(), "Tail", shelf.Get("pictures/map/bubble-tail.png", {0.5f, 0.5f}, 100),
+      bubble.gameObject(), "Tail", ScenePicture("pictures/map/bubble-tail.png", {0.5f, 0.5f}, 100),
       {96, 64});
   tail.color = Style::panel;
   tail.raycastTarget = false;
@@ -129,20 +116,19 @@ void Bubble(GameObject& player, PictureShelf& shelf) {
   bubble.gameObject().SetActive(false);
 }
 
-PlayerController& Traveller(PictureShelf& shelf, const MapPictures& pictures,
-                            GameObject*& camTarget) {
+PlayerController& Traveller(const MapPictures& pictures, GameObject*& camTarget) {
   GameObject& player = GameObject::Create("Player");
   player.SetTag("Player");
   Animator& anim = player.AddComponent<Animator>();
   GameObject& figure = Child(player, "Figure");
-  Picture(figure, shelf.Get("pictures/map/traveller.png", kFeet, 70), MapDrawOrder::traveller);
+  Picture(figure, ScenePicture("pictures/map/traveller.png", kFeet, 70), MapDrawOrder::traveller);
   MovingBob& bob = figure.AddComponent<MovingBob>();
   bob.anim = anim.WeakAs<Animator>();
   BoxCollider& body = player.AddComponent<BoxCollider>();
   body.center = {0, 2, 0};
   body.size = {2.2f, 4, 2};
   camTarget = &Child(player, "CamTarget");
-  Bubble(player, shelf);
+  Bubble(player);
   SelectedDestiny& destiny = SelectedDestinyLook::Build(Child(player, "SelectedDestiny"), pictures);
 
   PlayerController& traveller = player.AddComponent<PlayerController>();
@@ -156,7 +142,7 @@ PlayerController& Traveller(PictureShelf& shelf, const MapPictures& pictures,
   return traveller;
 }
 
-void Critters(const MapLayout& layout, PlayerController& traveller, PictureShelf& shelf) {
+void Critters(const MapLayout& layout, PlayerController& traveller) {
   GameObject& root = GameObject::Create("Critters");
   for (const CritterLayout& c : layout.critters) {
     if (c.kind == CritterKind::Fox) {
@@ -175,7 +161,7 @@ void Critters(const MapLayout& layout, PlayerController& traveller, PictureShelf
         behaviour.lookAtTarget = traveller.gameObject().Weak();
       }
       GameObject& look = Child(fox, "FoxSprite");
-      Picture(look, shelf.Get("pictures/map/fox.png", kFeet, 90), kCritter);
+      Picture(look, ScenePicture("pictures/map/fox.png", kFeet, 90), kCritter);
       FoxLook& hop = look.AddComponent<FoxLook>();
       hop.anim = anim.WeakAs<Animator>();
     } else {
@@ -185,10 +171,10 @@ void Critters(const MapLayout& layout, PlayerController& traveller, PictureShelf
       volume.isTrigger = true;
       volume.size = c.trigger;
       GameObject& figure = Child(bigfoot, "BigFootSprite");
-      Picture(figure, shelf.Get("pictures/map/bigfoot.png", kFeet, 90), kCritter);
+      Picture(figure, ScenePicture("pictures/map/bigfoot.png", kFeet, 90), kCritter);
       // The bushes it hides behind while sunk.
       GameObject& bushes = Child(bigfoot, "Bushes", {0, -0.3f, 0});
-      Picture(bushes, shelf.Get("pictures/decoration/bush.png", kFeet, 70), kCritterFront);
+      Picture(bushes, ScenePicture("pictures/decoration/bush.png", kFeet, 70), kCritterFront);
       bushes.transform().SetLocalScale({1.9f, 1.6f, 1});
       BigFootBehaviour& behaviour = bigfoot.AddComponent<BigFootBehaviour>();
       behaviour.bigfootSprite = figure.Weak();
@@ -207,7 +193,6 @@ MapTheme ThemeOf(const std::string& scene) {
 
 MapWorld BuildMapWorld(const MapLayout& layout, const MapTheme& theme) {
   MapWorld world;
-  PictureShelf shelf;
 
   Camera& main = Camera::CreateMain("Main Camera", {0, 0, -kFollowDistance}, 20);
   main.backgroundColor = theme.surround;
@@ -219,7 +204,7 @@ MapWorld BuildMapWorld(const MapLayout& layout, const MapTheme& theme) {
 
   GameObject& decoration = GameObject::Create("Decoration");
   MapDecorationBuilder::Build(layout, decoration);
-  PaintGround(decoration, layout, theme, shelf);
+  PaintGround(decoration, layout, theme);
 
   // The path drawer keeps its own trail template; the lines it draws lie below it.
   GameObject& graphObject = GameObject::Create("Graph");
@@ -238,10 +223,10 @@ MapWorld BuildMapWorld(const MapLayout& layout, const MapTheme& theme) {
     if (marker->gameObject().name() == layout.firstPoint) world.firstPoint = marker;
   }
 
-  PlayerController& traveller = Traveller(shelf, pictures, world.camTarget);
+  PlayerController& traveller = Traveller(pictures, world.camTarget);
   world.traveller = &traveller;
   if (world.firstPoint) traveller.transform().SetPosition(world.firstPoint->PlayerPosition());
-  Critters(layout, traveller, shelf);
+  Critters(layout, traveller);
 
   GameObject& limits = GameObject::Create("MapLimits");
   Area2D& area = limits.AddComponent<Area2D>();

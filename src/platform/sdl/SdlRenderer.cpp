@@ -50,12 +50,17 @@ bool Near(float a, float b) {
   return std::fabs(a - b) < 0.01f;
 }
 
+// Row y of a 32-bit surface.
+const Uint32* Row(const SDL_Surface* s, int y) {
+  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                         std::size_t(y) * std::size_t(s->pitch));
+}
+
 // Every pixel's alpha is full: the picture can be copied without blending. `s` is ARGB8888.
 bool Opaque(SDL_Surface* s) {
   if (SDL_MUSTLOCK(s)) return false;
   for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                      std::size_t(y) * std::size_t(s->pitch));
+    const Uint32* row = Row(s, y);
     Uint32 all = 0xff000000u;
     for (int x = 0; x < s->w; ++x) all &= row[x];
     if (all < 0xff000000u) return false;
@@ -220,13 +225,9 @@ std::optional<SDL_Color> SdlRenderer::UniformTexel(const SdlTexture& t, const SD
   if (!s || src.w * src.h > kMaxUniformScan || src.x < 0 || src.y < 0 || src.x + src.w > s->w ||
       src.y + src.h > s->h)
     return std::nullopt;
-  auto row = [s](int y) {
-    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                           std::size_t(y) * std::size_t(s->pitch));
-  };
-  const Uint32 first = row(src.y)[src.x];
+  const Uint32 first = Row(s, src.y)[src.x];
   for (int y = src.y; y < src.y + src.h; ++y) {
-    const Uint32* r = row(y);
+    const Uint32* r = Row(s, y);
     for (int x = src.x; x < src.x + src.w; ++x)
       if (r[x] != first) return std::nullopt;
   }
@@ -372,10 +373,9 @@ TexturePtr SdlRenderer::CreateTexture(int w, int h, const std::vector<std::uint8
     Log::Error(std::string("texture: ") + SDL_GetError());
     return nullptr;
   }
-  // The bytes belong to the caller: convert into a surface of our own.
-  SDL_Surface* own = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(s);
-  return MakeTexture(own);
+  // The bytes stay the caller's: the texture is made from them, and freeing the surface over
+  // them frees none of them.
+  return MakeTexture(s);
 }
 
 TexturePtr SdlRenderer::DecodePicture(const std::string& bytes, const std::string& label) {
