@@ -40,7 +40,8 @@ constexpr Color kWhite = Color::White();
 constexpr Color kWhiteGlass = Color::Hex(0xFFFFFF, 0.6f);
 
 const char kWinString[] = "Perfecte! Has encertat totes les preguntes!";
-const char kLoseString[] = "Bona feina! Torna-hi per guanyar l'estrella.";
+// For every score short of perfect, 0 of 5 included: encouragement, not praise.
+const char kLoseString[] = "Continua practicant! Torna-hi per guanyar l'estrella.";
 
 struct QuizPictures {
   Sprite circle, correct, fail, speaker, clock, points, starEmpty, starFull, glow, confetti;

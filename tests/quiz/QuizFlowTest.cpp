@@ -282,7 +282,7 @@ TEST_F(QuizFlow, ARepeatStartsAfreshWithARebuiltStripAndTheSameCharacter) {
   }
   ASSERT_TRUE(IsShown("Results"));
   EXPECT_EQ(hud->scoreText->text, "7/10");
-  EXPECT_EQ(hud->resultText->text, "Bona feina! Torna-hi per guanyar l'estrella.");
+  EXPECT_EQ(hud->resultText->text, "Continua practicant! Torna-hi per guanyar l'estrella.");
   EXPECT_TRUE(IsShown("Empty"));
   EXPECT_FALSE(IsShown("Fill"));
   EXPECT_EQ(gm->GetQuizScore(kModule, kPoint), 7);
