@@ -41,6 +41,8 @@ class Graphics : public FrameService {
   Color emptyColor;
 
   void Draw(Engine& engine) override;
+  // A frame drawn roughly asks for one more, so that a screen never rests on it.
+  bool Busy() const override { return renderer_.DrewStandIns(); }
   // The parts of a frame, for tests and for callers that need them out of turn.
   void UpdateLayout();
   void UpdateCameras(float deltaTime);

@@ -50,6 +50,9 @@ class Renderer {
   virtual FontEngine& fonts() = 0;
   // The pixels drawn so far this frame, as a PNG file.
   virtual bool SaveScreenshot(const std::string& pngPath) = 0;
+  // The last frame drew something roughly while it changed size (a zoom), and one more frame at
+  // rest draws it properly.
+  virtual bool DrewStandIns() const { return false; }
 };
 
 }  // namespace camins

@@ -18,10 +18,22 @@ namespace {
 
 // Shapes of triangles larger than this are drawn afresh every frame rather than kept.
 constexpr float kMaxCachedShapeArea = 512 * 512;
+// A shape's rough form tells positions apart to this fraction of its extent.
+constexpr float kFormSteps = 16;
+// Pictures cut at the screen's edge and at most this large on the screen are copied whole.
+constexpr float kWholeCopyArea = 512 * 512;
+// Pictures drawn at least this large are scaled roughly until they hold still.
+constexpr float kRoughScaleArea = 256 * 256;
 // Picture parts up to this many texels are looked at for being one colour.
 constexpr int kMaxUniformScan = 128 * 128;
 // See-through fills at least this large are drawn from a cached plain picture in software.
 constexpr float kCachedFillArea = 128 * 128;
+
+// A 64-bit FNV-1a hash of whole numbers.
+struct Fnv {
+  std::uint64_t hash = 1469598103934665603ull;
+  void Mix(std::int64_t value) { hash = (hash ^ std::uint64_t(value)) * 1099511628211ull; }
+};
 
 Uint8 Byte(float v) {
   return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255));
@@ -141,8 +153,10 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
     float cx0 = std::max(x0, 0.f), cy0 = std::max(y0, 0.f);
     float cx1 = std::min(x1, float(outW)), cy1 = std::min(y1, float(outH));
     if (cx1 <= cx0 || cy1 <= cy0) return;
+    const SDL_FRect whole{x0, y0, x1 - x0, y1 - y0};
+    const bool cut = cx0 != x0 || cy0 != y0 || cx1 != x1 || cy1 != y1;
     Rect shown = uv;
-    if (cx0 != x0 || cy0 != y0 || cx1 != x1 || cy1 != y1) {
+    if (cut) {
       bool mirrorX = q[0].x > q[1].x, mirrorY = q[0].y > q[3].y;
       float fx0 = (cx0 - x0) / (x1 - x0), fx1 = (cx1 - x0) / (x1 - x0);
       float fy0 = (cy0 - y0) / (y1 - y0), fy1 = (cy1 - y0) / (y1 - y0);
@@ -157,10 +171,13 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
       Fill(dst, c);
       return;
     }
-    SDL_Rect src{int(std::lround(shown.x * float(t->width()))),
-                 int(std::lround(shown.y * float(t->height()))),
-                 std::max(1, int(std::lround(shown.width * float(t->width())))),
-                 std::max(1, int(std::lround(shown.height * float(t->height()))))};
+    auto texels = [t](const Rect& part) {
+      return SDL_Rect{int(std::lround(part.x * float(t->width()))),
+                      int(std::lround(part.y * float(t->height()))),
+                      std::max(1, int(std::lround(part.width * float(t->width())))),
+                      std::max(1, int(std::lround(part.height * float(t->height()))))};
+    };
+    const SDL_Rect src = texels(shown);
     // The middle of a sliced panel is one colour: stretching it is filling.
     if (std::optional<SDL_Color> texel = copies_ ? UniformTexel(*t, src) : std::nullopt) {
       Fill(dst, {Uint8(texel->r * c.r / 255), Uint8(texel->g * c.g / 255),
@@ -171,16 +188,34 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
         (q[0].x > q[1].x ? SDL_FLIP_HORIZONTAL : 0) | (q[0].y > q[3].y ? SDL_FLIP_VERTICAL : 0);
     bool plain = src.w == int(dst.w) && src.h == int(dst.h) && flip == 0 && c.r == 255 &&
                  c.g == 255 && c.b == 255 && c.a == 255;
+    // A picture cut at the screen's edge is cut anew in every frame while it slides off: one
+    // small enough is copied whole and shown in part, so that the copy lasts.
+    if (copies_ && !plain && cut && whole.w * whole.h <= kWholeCopyArea)
+      if (const SdlTexture* copy =
+              copies_->Find(*t, texels(uv), int(whole.w), int(whole.h), c, flip)) {
+        SDL_Rect part{int(dst.x - whole.x), int(dst.y - whole.y), int(dst.w), int(dst.h)};
+        SDL_RenderCopyF(renderer_, copy->handle(), &part, &dst);
+        return;
+      }
     if (copies_ && !plain)
       if (const SdlTexture* copy = copies_->Find(*t, src, int(dst.w), int(dst.h), c, flip)) {
         SDL_RenderCopyF(renderer_, copy->handle(), nullptr, &dst);
         return;
       }
     SDL_Texture* h = Prepare(t, c);
+    // A large picture changing size or part in every frame (a map that zooms or pans) is scaled
+    // roughly, several times faster; the next frame at rest copies it smoothly.
+    const bool rough =
+        copies_ && (src.w != int(dst.w) || src.h != int(dst.h)) && dst.w * dst.h >= kRoughScaleArea;
+    if (rough) {
+      SDL_SetTextureScaleMode(h, SDL_ScaleModeNearest);
+      copies_->DrewStandIn();
+    }
     if (flip)
       SDL_RenderCopyExF(renderer_, h, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
     else
       SDL_RenderCopyF(renderer_, h, &src, &dst);
+    if (rough) SDL_SetTextureScaleMode(h, SDL_ScaleModeLinear);
     return;
   }
   std::vector<Vertex> v{{q[0], color, {uv.x, uv.y}},
@@ -237,11 +272,14 @@ std::optional<SDL_Color> SdlRenderer::UniformTexel(const SdlTexture& t, const SD
 bool SdlRenderer::DrawCachedShape(const SdlTexture* t, const std::vector<SDL_Vertex>& v,
                                   const std::vector<int>& indices) {
   // Drawn alone into a picture of its own, a shape must look as it does on the screen: so only
-  // opaque colours (blending between its own triangles would differ), and a texture only on a
-  // single quad.
-  bool opaque =
-      std::all_of(v.begin(), v.end(), [](const SDL_Vertex& x) { return x.color.a == 255; });
-  if (!opaque || (t && (v.size() != 4 || indices.size() != 6))) return false;
+  // one alpha throughout, and a texture only on a single quad. (A see-through shape's picture
+  // holds each pixel once, where drawn afresh its overlapping triangles, a round end over the
+  // band, blend twice: a difference of a few levels at those spots, for frames many times
+  // cheaper.)
+  const Uint8 alpha = v[0].color.a;
+  bool oneAlpha =
+      std::all_of(v.begin(), v.end(), [alpha](const SDL_Vertex& x) { return x.color.a == alpha; });
+  if (!oneAlpha || (t && (v.size() != 4 || indices.size() != 6))) return false;
   float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
   for (const SDL_Vertex& x : v) {
     x0 = std::min(x0, x.position.x), x1 = std::max(x1, x.position.x);
@@ -254,29 +292,80 @@ bool SdlRenderer::DrawCachedShape(const SdlTexture* t, const std::vector<SDL_Ver
   SDL_FRect dst{std::round(x0), std::round(y0), float(w), float(h)};
   if (dst.x >= float(outW) || dst.y >= float(outH) || dst.x + dst.w <= 0 || dst.y + dst.h <= 0)
     return true;  // wholly off the screen
-  // The shape up to where it lies: positions from its corner to an eighth of a pixel.
-  std::uint64_t hash = 1469598103934665603ull;
-  auto mix = [&hash](std::int64_t value) {
-    hash = (hash ^ std::uint64_t(value)) * 1099511628211ull;
-  };
-  mix(t ? std::int64_t(t->serial()) : 0);
-  mix(std::int64_t(v.size()));
+  // The shape up to where it lies: positions from its corner to an eighth of a pixel. Its form,
+  // the shape up to its size as well, is told roughly by a key and exactly by its positions as
+  // fractions of its extent.
+  const float extent = std::max({x1 - x0, y1 - y0, 1.f});
+  Fnv shape, form;
+  auto both = [&](std::int64_t value) { shape.Mix(value), form.Mix(value); };
+  both(t ? std::int64_t(t->serial()) : 0);
+  both(std::int64_t(v.size()));
+  std::vector<Vector2> outline;
+  outline.reserve(v.size());
   for (const SDL_Vertex& x : v) {
-    mix(std::lround((x.position.x - x0) * 8));
-    mix(std::lround((x.position.y - y0) * 8));
-    mix(std::int64_t(x.color.r) << 24 | x.color.g << 16 | x.color.b << 8 | x.color.a);
-    mix(std::lround(x.tex_coord.x * 4096));
-    mix(std::lround(x.tex_coord.y * 4096));
+    shape.Mix(std::lround((x.position.x - x0) * 8));
+    shape.Mix(std::lround((x.position.y - y0) * 8));
+    outline.push_back({(x.position.x - x0) / extent, (x.position.y - y0) / extent});
+    both(std::int64_t(x.color.r) << 24 | x.color.g << 16 | x.color.b << 8 | x.color.a);
+    both(std::lround(x.tex_coord.x * 4096));
+    both(std::lround(x.tex_coord.y * 4096));
   }
-  for (int i : indices) mix(i);
-  const SdlTexture* copy = copies_->FindShape(hash, w, h, [&] {
-    std::vector<SDL_Vertex> moved = v;
-    for (SDL_Vertex& x : moved) x.position.x -= x0, x.position.y -= y0;
-    return DrawShape(t, moved, indices, w, h);
-  });
+  for (int i : indices) both(i);
+  for (const Vector2& p : {outline.front(), outline[outline.size() / 2],
+                           Vector2{(x1 - x0) / extent, (y1 - y0) / extent}}) {
+    form.Mix(std::lround(p.x * kFormSteps));
+    form.Mix(std::lround(p.y * kFormSteps));
+  }
+  float scale = 1;
+  const SdlTexture* copy = copies_->FindShape(
+      {form.hash, shape.hash, extent, std::move(outline)}, w, h,
+      [&] {
+        std::vector<SDL_Vertex> moved = v;
+        for (SDL_Vertex& x : moved) x.position.x -= x0, x.position.y -= y0;
+        return DrawShape(t, moved, indices, w, h);
+      },
+      scale);
   if (!copy) return false;
+  if (scale != 1) {
+    // A stand-in drawn at a near size, scaled about the shape's corner.
+    DrawScaled(*copy, {x0, y0, float(copy->width()) * scale, float(copy->height()) * scale});
+    return true;
+  }
   SDL_RenderCopyF(renderer_, copy->handle(), nullptr, &dst);
   return true;
+}
+
+void SdlRenderer::DrawScaled(const SdlTexture& picture, const SDL_FRect& dst) {
+  // The software renderer scales and blends in one pass several times slower than it scales
+  // without blending and then blends 1:1: so the scaling goes to a scratch picture first.
+  const int w = int(std::lround(dst.w)), h = int(std::lround(dst.h));
+  if (w <= 0 || h <= 0) return;
+  if (!scratch_ || scratch_->width() < w || scratch_->height() < h) {
+    const int sw = std::max(w, scratch_ ? scratch_->width() : 0);
+    const int sh = std::max(h, scratch_ ? scratch_->height() : 0);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+    if (!t) {
+      SDL_RenderCopyF(renderer_, picture.handle(), nullptr, &dst);
+      return;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    scratch_ = std::make_unique<SdlTexture>(t, nullptr, sw, sh, false, ++serial_, alive_);
+  }
+  SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, scratch_->handle()) != 0) {
+    SDL_RenderCopyF(renderer_, picture.handle(), nullptr, &dst);
+    return;
+  }
+  SDL_Rect part{0, 0, w, h};
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(picture.handle(), &mode);
+  SDL_SetTextureBlendMode(picture.handle(), SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, picture.handle(), nullptr, &part);
+  SDL_SetTextureBlendMode(picture.handle(), mode);
+  SDL_SetRenderTarget(renderer_, screen);
+  SDL_FRect to{dst.x, dst.y, float(w), float(h)};
+  SDL_RenderCopyF(renderer_, scratch_->handle(), &part, &to);
 }
 
 std::unique_ptr<SdlTexture> SdlRenderer::DrawShape(const SdlTexture* t,

@@ -41,6 +41,7 @@ class SdlRenderer : public Renderer {
   TexturePtr DecodePicture(const std::string& bytes, const std::string& label) override;
   FontEngine& fonts() override { return *fonts_; }
   bool SaveScreenshot(const std::string& pngPath) override;
+  bool DrewStandIns() const override { return copies_ && copies_->drewStandIns(); }
 
   // A texture of this renderer from a surface of any format, which it takes.
   std::shared_ptr<SdlTexture> MakeTexture(SDL_Surface* surface);
@@ -59,6 +60,8 @@ class SdlRenderer : public Renderer {
   // a picture drawn once; false when these cannot be, and are to be drawn as they are.
   bool DrawCachedShape(const SdlTexture* t, const std::vector<SDL_Vertex>& v,
                        const std::vector<int>& indices);
+  // A picture drawn scaled into `dst`, blended.
+  void DrawScaled(const SdlTexture& picture, const SDL_FRect& dst);
   std::unique_ptr<SdlTexture> DrawShape(const SdlTexture* t, const std::vector<SDL_Vertex>& v,
                                         const std::vector<int>& indices, int w, int h);
 
@@ -66,6 +69,7 @@ class SdlRenderer : public Renderer {
   std::shared_ptr<void> alive_;
   std::unique_ptr<SdlFontEngine> fonts_;
   std::unique_ptr<SoftwareQuadCache> copies_;
+  std::unique_ptr<SdlTexture> scratch_;  // where DrawScaled scales
   bool software_ = false;
   bool imageStarted_ = false;
   std::uint64_t serial_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/sdl/SoftwareQuadCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <vector>
@@ -10,6 +11,11 @@ namespace camins::sdl {
 namespace {
 constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::size_t kMaxPixels = 3u << 20;  // about 12 MB of copies at most
+// A shape's picture stands in for sizes up to this much smaller or larger: scaled further, its
+// edges would show the scaling.
+constexpr float kMaxStandInScale = 1.25f;
+// ... and only when its corners lie where the shape's would, to this part of a pixel.
+constexpr float kStandInTolerance = 0.5f;
 
 std::uint32_t Pack(SDL_Color c) {
   return std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | c.a;
@@ -18,6 +24,7 @@ std::uint32_t Pack(SDL_Color c) {
 
 void SoftwareQuadCache::NextFrame() {
   ++frame_;
+  drewStandIns_ = false;
   if (frame_ % 30 == 0) Evict();
 }
 
@@ -34,6 +41,19 @@ void SoftwareQuadCache::Evict() {
       ++it;
     }
   }
+  for (auto it = shapes_.begin(); it != shapes_.end();) {
+    bool old = it->second.lastFrame + kKeepFrames < frame_;
+    if (old || (pixels_ > kMaxPixels && it->second.lastFrame + 2 < frame_)) {
+      pixels_ -= Pixels(it->second.picture);
+      it = shapes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::size_t SoftwareQuadCache::Pixels(const std::unique_ptr<SdlTexture>& t) const {
+  return t ? std::size_t(t->width()) * std::size_t(t->height()) : 0;
 }
 
 void SoftwareQuadCache::DropUnseen() {
@@ -42,6 +62,11 @@ void SoftwareQuadCache::DropUnseen() {
     if (e.copy && e.lastFrame + 1 < frame_) {
       pixels_ -= std::size_t(e.copy->width()) * std::size_t(e.copy->height());
       e.copy.reset();
+    }
+  for (auto& [form, s] : shapes_)
+    if (s.picture && s.lastFrame + 1 < frame_) {
+      pixels_ -= Pixels(s.picture);
+      s.picture.reset();
     }
 }
 
@@ -67,11 +92,49 @@ const SdlTexture* SoftwareQuadCache::FindFill(int w, int h, SDL_Color c) {
 }
 
 const SdlTexture* SoftwareQuadCache::FindShape(
-    std::uint64_t shape, int w, int h, const std::function<std::unique_ptr<SdlTexture>()>& draw) {
-  if (w <= 0 || h <= 0) return nullptr;
-  // The largest serial is no texture's either: the key of a drawn shape.
-  Key key{~0ull, int(shape >> 32), int(shape & 0xffffffffu), 0, 0, w, h, 0, 0};
-  return Lookup(key, w, h, draw);
+    ShapeKey key, int w, int h, const std::function<std::unique_ptr<SdlTexture>()>& draw,
+    float& scale) {
+  scale = 1;
+  if (w <= 0 || h <= 0 || key.extent <= 0) return nullptr;
+  Shape& s = shapes_[key.form];
+  const bool seenLately = s.lastFrame + 1 >= frame_;
+  const bool held = seenLately && s.lastShape == key.shape;
+  s.lastShape = key.shape;
+  s.lastFrame = frame_;
+  if (s.picture && s.pictureShape == key.shape) return s.picture.get();
+  if (s.picture && !held && StandsIn(s, key)) {
+    scale = key.extent / s.pictureExtent;
+    drewStandIns_ = true;
+    return s.picture.get();
+  }
+  // A shape seen once may never come again (a line growing): drawn as it is until seen twice.
+  if (!s.picture && !seenLately) return nullptr;
+  const std::size_t size = std::size_t(w) * std::size_t(h);
+  pixels_ -= Pixels(s.picture);
+  s.picture.reset();
+  if (pixels_ + size > kMaxPixels) DropUnseen();
+  if (pixels_ + size > kMaxPixels) return nullptr;
+  s.picture = draw();
+  if (!s.picture) return nullptr;
+  pixels_ += size;
+  s.pictureShape = key.shape;
+  s.pictureExtent = key.extent;
+  s.pictureOutline = std::move(key.outline);
+  return s.picture.get();
+}
+
+bool SoftwareQuadCache::StandsIn(const Shape& s, const ShapeKey& key) {
+  const float ratio = key.extent / s.pictureExtent;
+  if (ratio > kMaxStandInScale || ratio * kMaxStandInScale < 1 ||
+      s.pictureOutline.size() != key.outline.size())
+    return false;
+  // The same outline but for its size: no corner off by more than a part of a pixel.
+  const float tolerance = kStandInTolerance / key.extent;
+  for (std::size_t i = 0; i < key.outline.size(); ++i)
+    if (std::fabs(key.outline[i].x - s.pictureOutline[i].x) > tolerance ||
+        std::fabs(key.outline[i].y - s.pictureOutline[i].y) > tolerance)
+      return false;
+  return true;
 }
 
 const SdlTexture* SoftwareQuadCache::Lookup(

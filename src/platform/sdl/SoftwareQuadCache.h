@@ -11,7 +11,9 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
+#include "platform/Vector2.h"
 #include "platform/sdl/SdlTexture.h"
 
 namespace camins::sdl {
@@ -31,11 +33,25 @@ class SoftwareQuadCache {
   // texture's alpha modulation: the software renderer blends a picture without an alpha channel
   // several times faster than it blends a filled rectangle.
   const SdlTexture* FindFill(int w, int h, SDL_Color c);
+  // What tells one shape of triangles from another.
+  struct ShapeKey {
+    std::uint64_t form;            // the shape up to its size and place, roughly
+    std::uint64_t shape;           // the shape up to its place
+    float extent;                  // its size: the longer side of its bounds, in pixels
+    std::vector<Vector2> outline;  // its positions from its corner, as fractions of `extent`
+  };
   // Triangles that keep their shape from frame to frame (a path on a map that pans), drawn once
-  // into a w × h picture by `draw` and then copied; `shape` tells shapes apart.
-  const SdlTexture* FindShape(std::uint64_t shape, int w, int h,
-                              const std::function<std::unique_ptr<SdlTexture>()>& draw);
-  std::size_t size() const { return entries_.size(); }
+  // into a w × h picture by `draw` and then copied. While a shape changes size in every frame
+  // (the camera zooms), its picture from a near size stands in, to be drawn `scale` times its
+  // size; once the size holds for two frames, the picture is drawn afresh at that size.
+  const SdlTexture* FindShape(ShapeKey key, int w, int h,
+                              const std::function<std::unique_ptr<SdlTexture>()>& draw,
+                              float& scale);
+  // Something in this frame was drawn roughly (a shape from a stand-in, a picture scaled without
+  // smoothing): the next frame at rest draws it properly.
+  bool drewStandIns() const { return drewStandIns_; }
+  void DrewStandIn() { drewStandIns_ = true; }
+  std::size_t size() const { return entries_.size() + shapes_.size(); }
 
  private:
   using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t, int>;
@@ -59,7 +75,19 @@ class SoftwareQuadCache {
     std::unique_ptr<SdlTexture> picture;
     std::uint64_t lastFrame = 0;
   };
+  struct Shape {
+    std::unique_ptr<SdlTexture> picture;
+    std::uint64_t pictureShape = 0;  // the shape the picture shows, its size and outline
+    float pictureExtent = 0;
+    std::vector<Vector2> pictureOutline;
+    std::uint64_t lastShape = 0;
+    std::uint64_t lastFrame = 0;
+  };
+  std::size_t Pixels(const std::unique_ptr<SdlTexture>& t) const;
+  static bool StandsIn(const Shape& s, const ShapeKey& key);
   std::map<Key, Entry> entries_;
+  std::map<std::uint64_t, Shape> shapes_;  // by form
+  bool drewStandIns_ = false;
   std::map<std::uint32_t, Fill> fills_;  // by colour
   std::uint64_t frame_ = 1;
   std::size_t pixels_ = 0;
