@@ -18,7 +18,9 @@ class MotionDrawing : public HeadlessScreen {
   Frame DrawFrame(Draw draw) {
     renderer->Clear(under);
     draw();
-    std::string file = OutputPath("motion.png");
+    // Tests run side by side: each has a file of its own.
+    std::string file = OutputPath(
+        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
     EXPECT_TRUE(renderer->SaveScreenshot(file));
     return {std::make_unique<Picture>(file), renderer->DrewStandIns()};
   }

@@ -243,9 +243,13 @@ void SdlRenderer::Fill(const SDL_FRect& dst, SDL_Color c) {
   if (c.a == 0) return;
   if (copies_ && c.a < 255 && dst.w * dst.h >= kCachedFillArea)
     if (const SdlTexture* fill = copies_->FindFill(int(dst.w), int(dst.h), c)) {
-      SDL_Rect part{0, 0, int(dst.w), int(dst.h)};
       SDL_SetTextureAlphaMod(fill->handle(), c.a);
-      SDL_RenderCopyF(renderer_, fill->handle(), &part, &dst);
+      const int w = int(dst.w), h = int(dst.h), band = fill->height();
+      for (int y = 0; y < h; y += band) {
+        SDL_Rect part{0, 0, w, std::min(band, h - y)};
+        SDL_FRect to{dst.x, dst.y + float(y), float(w), float(part.h)};
+        SDL_RenderCopyF(renderer_, fill->handle(), &part, &to);
+      }
       return;
     }
   // Blending an opaque fill costs many times a plain one in the software renderer.
@@ -425,7 +429,9 @@ std::shared_ptr<SdlTexture> SdlRenderer::MakeTexture(SDL_Surface* surface) {
   }
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return std::make_shared<SdlTexture>(t, pixels, w, h, opaque, ++serial_, alive_);
+  auto texture = std::make_shared<SdlTexture>(t, pixels, w, h, opaque, ++serial_, alive_);
+  if (copies_) copies_->Watch(*texture);
+  return texture;
 }
 
 SDL_Texture* SdlRenderer::SoftwareTexture(SDL_Surface* s, SDL_Surface** pixels) {

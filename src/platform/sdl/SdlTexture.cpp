@@ -14,6 +14,7 @@ SdlTexture::SdlTexture(SDL_Texture* texture, SDL_Surface* pixels, int width, int
       rendererAlive_(std::move(rendererAlive)) {}
 
 SdlTexture::~SdlTexture() {
+  if (onDestroy_) onDestroy_(serial_);
   if (pixels_) SDL_FreeSurface(pixels_);
   if (texture_ && !rendererAlive_.expired()) SDL_DestroyTexture(texture_);
 }

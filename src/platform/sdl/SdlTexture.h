@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/Texture.h"
@@ -26,6 +27,8 @@ class SdlTexture : public Texture {
   // No pixel is see-through: drawn without blending unless faded.
   bool opaque() const { return opaque_; }
   std::uint64_t serial() const { return serial_; }
+  // Called with the serial when the texture goes: copies made of it can go too.
+  void OnDestroy(std::function<void(std::uint64_t)> call) { onDestroy_ = std::move(call); }
 
  private:
   SDL_Texture* texture_;
@@ -33,6 +36,7 @@ class SdlTexture : public Texture {
   bool opaque_;
   std::uint64_t serial_;
   std::weak_ptr<void> rendererAlive_;
+  std::function<void(std::uint64_t)> onDestroy_;
 };
 
 }  // namespace camins::sdl

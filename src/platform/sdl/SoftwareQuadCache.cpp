@@ -1,6 +1,7 @@
 #include "platform/sdl/SoftwareQuadCache.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -11,6 +12,8 @@ namespace camins::sdl {
 namespace {
 constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::size_t kMaxPixels = 3u << 20;  // about 12 MB of copies at most
+// A plain colour is kept this many rows high at most, and drawn in bands.
+constexpr int kFillRows = 64;
 // A shape's picture stands in for sizes up to this much smaller or larger: scaled further, its
 // edges would show the scaling.
 constexpr float kMaxStandInScale = 1.25f;
@@ -26,6 +29,21 @@ void SoftwareQuadCache::NextFrame() {
   ++frame_;
   drewStandIns_ = false;
   if (frame_ % 30 == 0) Evict();
+}
+
+void SoftwareQuadCache::Watch(SdlTexture& texture) {
+  texture.OnDestroy([this, alive = std::weak_ptr<void>(alive_)](std::uint64_t serial) {
+    if (!alive.expired()) Forget(serial);
+  });
+}
+
+void SoftwareQuadCache::Forget(std::uint64_t serial) {
+  auto from = entries_.lower_bound(
+      Key{serial, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, 0, INT_MIN});
+  auto to = from;
+  for (; to != entries_.end() && std::get<0>(to->first) == serial; ++to)
+    pixels_ -= Pixels(to->second.copy);
+  entries_.erase(from, to);
 }
 
 void SoftwareQuadCache::Evict() {
@@ -82,11 +100,12 @@ const SdlTexture* SoftwareQuadCache::FindFill(int w, int h, SDL_Color c) {
   Fill& f = fills_[Pack({c.r, c.g, c.b, 255})];
   std::uint64_t last = f.lastFrame;
   f.lastFrame = frame_;
+  h = std::min(h, kFillRows);
   if (f.picture && f.picture->width() >= w && f.picture->height() >= h) return f.picture.get();
   if (last + 1 != frame_ && !f.picture) return nullptr;
   // Grown in steps, so that a panel that grows in an animation does not remake it every frame.
   int fw = std::max(f.picture ? f.picture->width() : 0, (w + 63) / 64 * 64);
-  int fh = std::max(f.picture ? f.picture->height() : 0, (h + 63) / 64 * 64);
+  int fh = std::max(f.picture ? f.picture->height() : 0, std::min((h + 15) / 16 * 16, kFillRows));
   f.picture = MakeFill(fw, fh, c);
   return f.picture.get();
 }

@@ -25,13 +25,16 @@ class SoftwareQuadCache {
 
   // Called at the start of every frame.
   void NextFrame();
+  // Has the copies of `texture` go with it.
+  void Watch(SdlTexture& texture);
   // The copy that shows `src` of `texture` drawn into a w × h box with colour `c` and `flip`;
   // null while it is not worth making (the caller draws the slow way).
   const SdlTexture* Find(const SdlTexture& texture, const SDL_Rect& src, int w, int h, SDL_Color c,
                          int flip);
-  // A plain colour at least w × h, whose top left part is drawn 1:1 with `c`'s alpha as the
-  // texture's alpha modulation: the software renderer blends a picture without an alpha channel
-  // several times faster than it blends a filled rectangle.
+  // A plain colour at least w pixels wide and as high as h or a band of some rows, whose top left
+  // part is drawn 1:1 with `c`'s alpha as the texture's alpha modulation: the software renderer
+  // blends a picture without an alpha channel several times faster than it blends a filled
+  // rectangle.
   const SdlTexture* FindFill(int w, int h, SDL_Color c);
   // What tells one shape of triangles from another.
   struct ShapeKey {
@@ -69,8 +72,12 @@ class SoftwareQuadCache {
   // Frees the copies not drawn this frame or the last, to make room for a new one.
   void DropUnseen();
 
+  // The copies of a texture that is gone.
+  void Forget(std::uint64_t serial);
+
   SDL_Renderer* renderer_;
   std::weak_ptr<void> rendererAlive_;
+  std::shared_ptr<void> alive_ = std::make_shared<char>(0);
   struct Fill {
     std::unique_ptr<SdlTexture> picture;
     std::uint64_t lastFrame = 0;
