@@ -106,7 +106,7 @@ TEST_F(MotionDrawing, APictureSlidingOffTheEdgeShowsTheSamePixelsAsOnTheScreen) 
   EXPECT_EQ(differ, 0);
 }
 
-TEST_F(MotionDrawing, ALargePictureChangingSizeIsScaledRoughlyUntilItHolds) {
+TEST_F(MotionDrawing, APictureChangingSizeIsScaledRoughlyUntilItHolds) {
   Open(640, 360);
   std::vector<std::uint8_t> px;
   for (int y = 0; y < 200; ++y)
@@ -129,9 +129,8 @@ TEST_F(MotionDrawing, ALargePictureChangingSizeIsScaledRoughlyUntilItHolds) {
   EXPECT_FALSE(engine->NeedsFrame());
   // A smooth picture scaled roughly is still the same picture, nearly everywhere.
   EXPECT_LT(Compare(*rough.shot, *smooth.shot, {}).second, 330 * 330 / 50);
-  // Small pictures, a pulsing icon, are always scaled smoothly.
-  drawSized(100);
-  EXPECT_FALSE(drawSized(104).rough);
+  // Much larger at once: drawn as it now is, not from the copy of another size.
+  EXPECT_FALSE(drawSized(500).rough);
 }
 
 }  // namespace

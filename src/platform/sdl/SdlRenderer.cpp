@@ -188,25 +188,37 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
         (q[0].x > q[1].x ? SDL_FLIP_HORIZONTAL : 0) | (q[0].y > q[3].y ? SDL_FLIP_VERTICAL : 0);
     bool plain = src.w == int(dst.w) && src.h == int(dst.h) && flip == 0 && c.r == 255 &&
                  c.g == 255 && c.b == 255 && c.a == 255;
-    // A picture cut at the screen's edge is cut anew in every frame while it slides off: one
-    // small enough is copied whole and shown in part, so that the copy lasts.
-    if (copies_ && !plain && cut && whole.w * whole.h <= kWholeCopyArea)
-      if (const SdlTexture* copy =
-              copies_->Find(*t, texels(uv), int(whole.w), int(whole.h), c, flip)) {
-        SDL_Rect part{int(dst.x - whole.x), int(dst.y - whole.y), int(dst.w), int(dst.h)};
-        SDL_RenderCopyF(renderer_, copy->handle(), &part, &dst);
+    if (copies_ && !plain) {
+      // The copy is of the part on the screen; or, for a picture cut at the screen's edge and
+      // small enough, of the whole picture, shown in part: the part changes in every frame while
+      // the picture slides off, the whole copy lasts. Larger ones are not copied ahead.
+      const bool copyWhole = cut && whole.w * whole.h <= kWholeCopyArea;
+      const SDL_FRect box = copyWhole ? whole : dst;
+      const SDL_Rect boxSrc = copyWhole ? texels(uv) : src;
+      const int bw = int(box.w), bh = int(box.h);
+      const SdlTexture* copy = copies_->Find(*t, boxSrc, bw, bh, c, flip);
+      const SdlTexture* near = copy ? nullptr : copies_->FindNear(*t, boxSrc, bw, bh, c, flip);
+      // None near either: one made now stands in for the frames to come while the size goes on
+      // changing.
+      if (!copy && !near && (copyWhole || !cut))
+        copy = copies_->Find(*t, boxSrc, bw, bh, c, flip, true);
+      if (const SdlTexture* from = copy ? copy : near) {
+        const float sx = float(from->width()) / box.w, sy = float(from->height()) / box.h;
+        SDL_Rect part{
+            int(std::lround((dst.x - box.x) * sx)), int(std::lround((dst.y - box.y) * sy)),
+            std::max(1, int(std::lround(dst.w * sx))), std::max(1, int(std::lround(dst.h * sy)))};
+        if (copy)
+          SDL_RenderCopyF(renderer_, copy->handle(), &part, &dst);
+        else
+          DrawScaled(*near, &part, dst);
         return;
       }
-    if (copies_ && !plain)
-      if (const SdlTexture* copy = copies_->Find(*t, src, int(dst.w), int(dst.h), c, flip)) {
-        SDL_RenderCopyF(renderer_, copy->handle(), nullptr, &dst);
-        return;
-      }
+    }
     SDL_Texture* h = Prepare(t, c);
     // A large picture changing size or part in every frame (a map that zooms or pans) is scaled
     // roughly, several times faster; the next frame at rest copies it smoothly.
-    const bool rough =
-        copies_ && (src.w != int(dst.w) || src.h != int(dst.h)) && dst.w * dst.h >= kRoughScaleArea;
+    const bool rough = copies_ && (src.w != int(dst.w) || src.h != int(dst.h)) &&
+                       dst.w * dst.h >= kRoughScaleArea && t->opaque() && c.a == 255;
     if (rough) {
       SDL_SetTextureScaleMode(h, SDL_ScaleModeNearest);
       copies_->DrewStandIn();
@@ -332,14 +344,16 @@ bool SdlRenderer::DrawCachedShape(const SdlTexture* t, const std::vector<SDL_Ver
   if (!copy) return false;
   if (scale != 1) {
     // A stand-in drawn at a near size, scaled about the shape's corner.
-    DrawScaled(*copy, {x0, y0, float(copy->width()) * scale, float(copy->height()) * scale});
+    DrawScaled(*copy, nullptr,
+               {x0, y0, float(copy->width()) * scale, float(copy->height()) * scale});
     return true;
   }
   SDL_RenderCopyF(renderer_, copy->handle(), nullptr, &dst);
   return true;
 }
 
-void SdlRenderer::DrawScaled(const SdlTexture& picture, const SDL_FRect& dst) {
+void SdlRenderer::DrawScaled(const SdlTexture& picture, const SDL_Rect* part,
+                             const SDL_FRect& dst) {
   // The software renderer scales and blends in one pass several times slower than it scales
   // without blending and then blends 1:1: so the scaling goes to a scratch picture first.
   const int w = int(std::lround(dst.w)), h = int(std::lround(dst.h));
@@ -350,7 +364,7 @@ void SdlRenderer::DrawScaled(const SdlTexture& picture, const SDL_FRect& dst) {
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
     if (!t) {
-      SDL_RenderCopyF(renderer_, picture.handle(), nullptr, &dst);
+      SDL_RenderCopyF(renderer_, picture.handle(), part, &dst);
       return;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -358,18 +372,19 @@ void SdlRenderer::DrawScaled(const SdlTexture& picture, const SDL_FRect& dst) {
   }
   SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
   if (SDL_SetRenderTarget(renderer_, scratch_->handle()) != 0) {
-    SDL_RenderCopyF(renderer_, picture.handle(), nullptr, &dst);
+    SDL_RenderCopyF(renderer_, picture.handle(), part, &dst);
     return;
   }
-  SDL_Rect part{0, 0, w, h};
+  SDL_Rect scaled{0, 0, w, h};
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(picture.handle(), &mode);
   SDL_SetTextureBlendMode(picture.handle(), SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, picture.handle(), nullptr, &part);
+  SDL_RenderCopy(renderer_, picture.handle(), part, &scaled);
   SDL_SetTextureBlendMode(picture.handle(), mode);
   SDL_SetRenderTarget(renderer_, screen);
+  SDL_SetTextureBlendMode(scratch_->handle(), mode);
   SDL_FRect to{dst.x, dst.y, float(w), float(h)};
-  SDL_RenderCopyF(renderer_, scratch_->handle(), &part, &to);
+  SDL_RenderCopyF(renderer_, scratch_->handle(), &scaled, &to);
 }
 
 std::unique_ptr<SdlTexture> SdlRenderer::DrawShape(const SdlTexture* t,

@@ -60,8 +60,8 @@ class SdlRenderer : public Renderer {
   // a picture drawn once; false when these cannot be, and are to be drawn as they are.
   bool DrawCachedShape(const SdlTexture* t, const std::vector<SDL_Vertex>& v,
                        const std::vector<int>& indices);
-  // A picture drawn scaled into `dst`, blended.
-  void DrawScaled(const SdlTexture& picture, const SDL_FRect& dst);
+  // A picture, or a part of it, drawn scaled into `dst`, blended.
+  void DrawScaled(const SdlTexture& picture, const SDL_Rect* part, const SDL_FRect& dst);
   std::unique_ptr<SdlTexture> DrawShape(const SdlTexture* t, const std::vector<SDL_Vertex>& v,
                                         const std::vector<int>& indices, int w, int h);
 

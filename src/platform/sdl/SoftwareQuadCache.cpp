@@ -39,7 +39,7 @@ void SoftwareQuadCache::Watch(SdlTexture& texture) {
 
 void SoftwareQuadCache::Forget(std::uint64_t serial) {
   auto from = entries_.lower_bound(
-      Key{serial, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, 0, INT_MIN});
+      Key{serial, INT_MIN, INT_MIN, INT_MIN, INT_MIN, 0, INT_MIN, INT_MIN, INT_MIN});
   auto to = from;
   for (; to != entries_.end() && std::get<0>(to->first) == serial; ++to)
     pixels_ -= Pixels(to->second.copy);
@@ -89,10 +89,35 @@ void SoftwareQuadCache::DropUnseen() {
 }
 
 const SdlTexture* SoftwareQuadCache::Find(const SdlTexture& texture, const SDL_Rect& src, int w,
-                                          int h, SDL_Color c, int flip) {
+                                          int h, SDL_Color c, int flip, bool now) {
   if (!texture.pixels() || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0) return nullptr;
-  Key key{texture.serial(), src.x, src.y, src.w, src.h, w, h, Pack(c), flip};
-  return Lookup(key, w, h, [&] { return Make(texture, src, w, h, c, flip); });
+  Key key{texture.serial(), src.x, src.y, src.w, src.h, Pack(c), flip, w, h};
+  return Lookup(
+      key, w, h, [&] { return Make(texture, src, w, h, c, flip); }, now);
+}
+
+const SdlTexture* SoftwareQuadCache::FindNear(const SdlTexture& texture, const SDL_Rect& src, int w,
+                                              int h, SDL_Color c, int flip) {
+  const Key from{texture.serial(), src.x, src.y, src.w, src.h, Pack(c), flip, INT_MIN, INT_MIN};
+  auto samePart = [&](const Key& k) {
+    return std::get<0>(k) == texture.serial() && std::get<1>(k) == src.x &&
+           std::get<2>(k) == src.y && std::get<3>(k) == src.w && std::get<4>(k) == src.h &&
+           std::get<5>(k) == Pack(c) && std::get<6>(k) == flip;
+  };
+  auto best = entries_.end();
+  float bestOff = kMaxStandInScale;
+  for (auto it = entries_.lower_bound(from); it != entries_.end() && samePart(it->first); ++it) {
+    const SdlTexture* copy = it->second.copy.get();
+    if (!copy) continue;
+    // How far off in size, as a factor of at least 1, on the worse of the two sides.
+    float rx = float(w) / float(copy->width()), ry = float(h) / float(copy->height());
+    float off = std::max({rx, 1 / rx, ry, 1 / ry});
+    if (off <= bestOff) best = it, bestOff = off;
+  }
+  if (best == entries_.end()) return nullptr;
+  best->second.lastFrame = frame_;  // in use: not to be dropped to make room
+  drewStandIns_ = true;
+  return best->second.copy.get();
 }
 
 const SdlTexture* SoftwareQuadCache::FindFill(int w, int h, SDL_Color c) {
@@ -157,12 +182,13 @@ bool SoftwareQuadCache::StandsIn(const Shape& s, const ShapeKey& key) {
 }
 
 const SdlTexture* SoftwareQuadCache::Lookup(
-    const Key& key, int w, int h, const std::function<std::unique_ptr<SdlTexture>()>& make) {
+    const Key& key, int w, int h, const std::function<std::unique_ptr<SdlTexture>()>& make,
+    bool now) {
   Entry& e = entries_[key];
   std::uint64_t last = e.lastFrame;
   e.lastFrame = frame_;
   if (e.copy) return e.copy.get();
-  if (last + 1 != frame_) return nullptr;
+  if (last + 1 != frame_ && !now) return nullptr;
   const std::size_t size = std::size_t(w) * std::size_t(h);
   if (pixels_ + size > kMaxPixels) DropUnseen();
   if (pixels_ + size > kMaxPixels) return nullptr;

@@ -28,9 +28,14 @@ class SoftwareQuadCache {
   // Has the copies of `texture` go with it.
   void Watch(SdlTexture& texture);
   // The copy that shows `src` of `texture` drawn into a w × h box with colour `c` and `flip`;
-  // null while it is not worth making (the caller draws the slow way).
+  // null while it is not worth making (the caller draws the slow way): until the same copy is
+  // asked for in two frames running, unless `now`.
   const SdlTexture* Find(const SdlTexture& texture, const SDL_Rect& src, int w, int h, SDL_Color c,
-                         int flip);
+                         int flip, bool now = false);
+  // While there is no such copy yet (the picture changes size in every frame, under a zooming
+  // camera), one of a near size that can stand in, to be scaled; null when there is none.
+  const SdlTexture* FindNear(const SdlTexture& texture, const SDL_Rect& src, int w, int h,
+                             SDL_Color c, int flip);
   // A plain colour at least w pixels wide and as high as h or a band of some rows, whose top left
   // part is drawn 1:1 with `c`'s alpha as the texture's alpha modulation: the software renderer
   // blends a picture without an alpha channel several times faster than it blends a filled
@@ -57,14 +62,16 @@ class SoftwareQuadCache {
   std::size_t size() const { return entries_.size() + shapes_.size(); }
 
  private:
-  using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, std::uint32_t, int>;
+  // Texture, part (x, y, w, h), colour, flip, and the size it is drawn at last.
+  using Key = std::tuple<std::uint64_t, int, int, int, int, std::uint32_t, int, int, int>;
   struct Entry {
     std::unique_ptr<SdlTexture> copy;
     std::uint64_t lastFrame = 0;
   };
-  // The entry's copy, made by `make` once the key was also used the frame before.
+  // The entry's copy, made by `make` once the key was also used the frame before, or `now`.
   const SdlTexture* Lookup(const Key& key, int w, int h,
-                           const std::function<std::unique_ptr<SdlTexture>()>& make);
+                           const std::function<std::unique_ptr<SdlTexture>()>& make,
+                           bool now = false);
   std::unique_ptr<SdlTexture> Make(const SdlTexture& texture, const SDL_Rect& src, int w, int h,
                                    SDL_Color c, int flip);
   std::unique_ptr<SdlTexture> MakeFill(int w, int h, SDL_Color c);
