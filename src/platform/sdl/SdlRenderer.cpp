@@ -22,6 +22,8 @@ constexpr float kMaxCachedShapeArea = 512 * 512;
 constexpr float kFormSteps = 16;
 // Pictures cut at the screen's edge and at most this large on the screen are copied whole.
 constexpr float kWholeCopyArea = 512 * 512;
+// Copies at most this large are made at once when none of a near size can stand in.
+constexpr int kMadeAtOnceArea = 256 * 256;
 // Pictures drawn at least this large are scaled roughly until they hold still.
 constexpr float kRoughScaleArea = 256 * 256;
 // Picture parts up to this many texels are looked at for being one colour.
@@ -200,7 +202,7 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
       const SdlTexture* near = copy ? nullptr : copies_->FindNear(*t, boxSrc, bw, bh, c, flip);
       // None near either: one made now stands in for the frames to come while the size goes on
       // changing.
-      if (!copy && !near && (copyWhole || !cut))
+      if (!copy && !near && (copyWhole || !cut) && bw * bh <= kMadeAtOnceArea)
         copy = copies_->Find(*t, boxSrc, bw, bh, c, flip, true);
       if (const SdlTexture* from = copy ? copy : near) {
         const float sx = float(from->width()) / box.w, sy = float(from->height()) / box.h;
