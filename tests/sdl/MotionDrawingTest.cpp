@@ -108,29 +108,40 @@ TEST_F(MotionDrawing, APictureSlidingOffTheEdgeShowsTheSamePixelsAsOnTheScreen) 
 
 TEST_F(MotionDrawing, APictureChangingSizeIsScaledRoughlyUntilItHolds) {
   Open(640, 360);
-  std::vector<std::uint8_t> px;
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 200; ++x)
-      px.insert(px.end(), {std::uint8_t(x), std::uint8_t(y), std::uint8_t(255 - x), 255});
-  TexturePtr picture = renderer->CreateTexture(200, 200, px);
-  auto drawSized = [&](float side) {
+  auto gradient = [&](int side, std::uint8_t alpha) {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        px.insert(px.end(), {std::uint8_t(x * 255 / side), std::uint8_t(y * 255 / side),
+                             std::uint8_t(255 - x * 255 / side), alpha});
+    return renderer->CreateTexture(side, side, px);
+  };
+  auto drawSized = [&](const TexturePtr& picture, float side) {
     return DrawFrame([&] {
       renderer->DrawQuad(picture.get(),
                          {{{20, 10}, {20 + side, 10}, {20 + side, 10 + side}, {20, 10 + side}}},
                          {0, 0, 1, 1}, {1, 1, 1, 1});
     });
   };
-  drawSized(300);
-  Frame rough = drawSized(330);
+  // A large opaque picture, the map's ground under a zoom.
+  TexturePtr ground = gradient(200, 255);
+  drawSized(ground, 300);
+  Frame rough = drawSized(ground, 330);
   EXPECT_TRUE(rough.rough);
   EXPECT_TRUE(engine->NeedsFrame());
-  Frame smooth = drawSized(330);
+  Frame smooth = drawSized(ground, 330);
   EXPECT_FALSE(smooth.rough);
   EXPECT_FALSE(engine->NeedsFrame());
   // A smooth picture scaled roughly is still the same picture, nearly everywhere.
   EXPECT_LT(Compare(*rough.shot, *smooth.shot, {}).second, 330 * 330 / 50);
-  // Much larger at once: drawn as it now is, not from the copy of another size.
-  EXPECT_FALSE(drawSized(500).rough);
+
+  // A small see-through one, a tree: drawn from its copy of a near size while its size changes,
+  // but not from one much smaller.
+  TexturePtr tree = gradient(100, 200);
+  drawSized(tree, 104);
+  EXPECT_TRUE(drawSized(tree, 112).rough);
+  EXPECT_FALSE(drawSized(tree, 160).rough);
+  EXPECT_FALSE(drawSized(tree, 160).rough);
 }
 
 }  // namespace
