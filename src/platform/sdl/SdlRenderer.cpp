@@ -22,8 +22,8 @@ constexpr float kMaxCachedShapeArea = 512 * 512;
 constexpr float kFormSteps = 16;
 // Pictures cut at the screen's edge and at most this large on the screen are copied whole.
 constexpr float kWholeCopyArea = 512 * 512;
-// Copies at most this large are made at once when none of a near size can stand in.
-constexpr int kMadeAtOnceArea = 256 * 256;
+// Copies of pictures at most this large stand in for near sizes, and are made at once.
+constexpr int kStandInArea = 256 * 256;
 // Pictures drawn at least this large are scaled roughly until they hold still.
 constexpr float kRoughScaleArea = 256 * 256;
 // Picture parts up to this many texels are looked at for being one colour.
@@ -199,10 +199,12 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
       const SDL_Rect boxSrc = copyWhole ? texels(uv) : src;
       const int bw = int(box.w), bh = int(box.h);
       const SdlTexture* copy = copies_->Find(*t, boxSrc, bw, bh, c, flip);
-      const SdlTexture* near = copy ? nullptr : copies_->FindNear(*t, boxSrc, bw, bh, c, flip);
-      // None near either: one made now stands in for the frames to come while the size goes on
-      // changing.
-      if (!copy && !near && (copyWhole || !cut) && bw * bh <= kMadeAtOnceArea)
+      // While its size changes, a small one is drawn from its copy at a near size, or copied at
+      // once to stand in for the frames to come. (A large one waits for its size to hold.)
+      const bool small = bw * bh <= kStandInArea;
+      const SdlTexture* near =
+          copy || !small ? nullptr : copies_->FindNear(*t, boxSrc, bw, bh, c, flip);
+      if (!copy && !near && (copyWhole || !cut) && small)
         copy = copies_->Find(*t, boxSrc, bw, bh, c, flip, true);
       if (const SdlTexture* from = copy ? copy : near) {
         const float sx = float(from->width()) / box.w, sy = float(from->height()) / box.h;
