@@ -147,6 +147,11 @@ const SdlTexture* SoftwareQuadCache::FindShape(
   s.lastFrame = frame_;
   if (s.picture && s.pictureShape == key.shape) return s.picture.get();
   if (s.picture && !held && StandsIn(s, key)) {
+    // Within a part of a pixel in size too (a pan's rounding): the same shape, from now on.
+    if (std::fabs(key.extent - s.pictureExtent) < kStandInTolerance) {
+      s.pictureShape = key.shape;
+      return s.picture.get();
+    }
     scale = key.extent / s.pictureExtent;
     drewStandIns_ = true;
     return s.picture.get();
