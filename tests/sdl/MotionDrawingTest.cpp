@@ -144,5 +144,22 @@ TEST_F(MotionDrawing, APictureChangingSizeIsScaledRoughlyUntilItHolds) {
   EXPECT_FALSE(drawSized(tree, 160).rough);
 }
 
+// On a screen too large for a copy of its ground to be kept, the ground at rest must still be drawn
+// smoothly: a frame drawn roughly asks for another, and a screen asking for ever never sleeps.
+TEST_F(MotionDrawing, AScreenAtRestIsNotLeftRoughWhereNoCopyFits) {
+  Open(2600, 1300);
+  std::vector<std::uint8_t> px(200 * 200 * 4, 255);
+  TexturePtr ground = renderer->CreateTexture(200, 200, px);
+  auto draw = [&] {
+    renderer->Clear(under);
+    renderer->DrawQuad(ground.get(), {{{0, 0}, {2600, 0}, {2600, 1300}, {0, 1300}}}, {0, 0, 1, 1},
+                       {1, 1, 1, 1});
+    return renderer->DrewStandIns();
+  };
+  EXPECT_TRUE(draw()) << "first drawn at this size: roughly";
+  EXPECT_FALSE(draw());
+  EXPECT_FALSE(engine->NeedsFrame());
+}
+
 }  // namespace
 }  // namespace camins::test

@@ -190,6 +190,8 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
         (q[0].x > q[1].x ? SDL_FLIP_HORIZONTAL : 0) | (q[0].y > q[3].y ? SDL_FLIP_VERTICAL : 0);
     bool plain = src.w == int(dst.w) && src.h == int(dst.h) && flip == 0 && c.r == 255 &&
                  c.g == 255 && c.b == 255 && c.a == 255;
+    // Drawn the same the frame before: whatever is drawn now is what the screen rests on.
+    bool held = false;
     if (copies_ && !plain) {
       // The copy is of the part on the screen; or, for a picture cut at the screen's edge and
       // small enough, of the whole picture, shown in part: the part changes in every frame while
@@ -198,12 +200,12 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
       const SDL_FRect box = copyWhole ? whole : dst;
       const SDL_Rect boxSrc = copyWhole ? texels(uv) : src;
       const int bw = int(box.w), bh = int(box.h);
-      const SdlTexture* copy = copies_->Find(*t, boxSrc, bw, bh, c, flip);
+      const SdlTexture* copy = copies_->Find(*t, boxSrc, bw, bh, c, flip, false, &held);
       // While its size changes, a small one is drawn from its copy at a near size, or copied at
       // once to stand in for the frames to come. (A large one waits for its size to hold.)
       const bool small = bw * bh <= kStandInArea;
       const SdlTexture* near =
-          copy || !small ? nullptr : copies_->FindNear(*t, boxSrc, bw, bh, c, flip);
+          copy || !small || held ? nullptr : copies_->FindNear(*t, boxSrc, bw, bh, c, flip);
       if (!copy && !near && (copyWhole || !cut) && small)
         copy = copies_->Find(*t, boxSrc, bw, bh, c, flip, true);
       if (const SdlTexture* from = copy ? copy : near) {
@@ -221,7 +223,7 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
     SDL_Texture* h = Prepare(t, c);
     // A large picture changing size or part in every frame (a map that zooms or pans) is scaled
     // roughly, several times faster; the next frame at rest copies it smoothly.
-    const bool rough = copies_ && (src.w != int(dst.w) || src.h != int(dst.h)) &&
+    const bool rough = copies_ && !held && (src.w != int(dst.w) || src.h != int(dst.h)) &&
                        dst.w * dst.h >= kRoughScaleArea && t->opaque() && c.a == 255;
     if (rough) {
       SDL_SetTextureScaleMode(h, SDL_ScaleModeNearest);

@@ -89,11 +89,11 @@ void SoftwareQuadCache::DropUnseen() {
 }
 
 const SdlTexture* SoftwareQuadCache::Find(const SdlTexture& texture, const SDL_Rect& src, int w,
-                                          int h, SDL_Color c, int flip, bool now) {
+                                          int h, SDL_Color c, int flip, bool now, bool* held) {
   if (!texture.pixels() || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0) return nullptr;
   Key key{texture.serial(), src.x, src.y, src.w, src.h, Pack(c), flip, w, h};
   return Lookup(
-      key, w, h, [&] { return Make(texture, src, w, h, c, flip); }, now);
+      key, w, h, [&] { return Make(texture, src, w, h, c, flip); }, now, held);
 }
 
 const SdlTexture* SoftwareQuadCache::FindNear(const SdlTexture& texture, const SDL_Rect& src, int w,
@@ -188,10 +188,11 @@ bool SoftwareQuadCache::StandsIn(const Shape& s, const ShapeKey& key) {
 
 const SdlTexture* SoftwareQuadCache::Lookup(
     const Key& key, int w, int h, const std::function<std::unique_ptr<SdlTexture>()>& make,
-    bool now) {
+    bool now, bool* held) {
   Entry& e = entries_[key];
   std::uint64_t last = e.lastFrame;
   e.lastFrame = frame_;
+  if (held) *held = last + 1 == frame_;
   if (e.copy) return e.copy.get();
   if (last + 1 != frame_ && !now) return nullptr;
   const std::size_t size = std::size_t(w) * std::size_t(h);

@@ -29,9 +29,10 @@ class SoftwareQuadCache {
   void Watch(SdlTexture& texture);
   // The copy that shows `src` of `texture` drawn into a w × h box with colour `c` and `flip`;
   // null while it is not worth making (the caller draws the slow way): until the same copy is
-  // asked for in two frames running, unless `now`.
+  // asked for in two frames running, unless `now`; or when there is no room for it. `held` tells
+  // whether it was asked for the frame before too.
   const SdlTexture* Find(const SdlTexture& texture, const SDL_Rect& src, int w, int h, SDL_Color c,
-                         int flip, bool now = false);
+                         int flip, bool now = false, bool* held = nullptr);
   // While there is no such copy yet (the picture changes size in every frame, under a zooming
   // camera), one of a near size that can stand in, to be scaled; null when there is none.
   const SdlTexture* FindNear(const SdlTexture& texture, const SDL_Rect& src, int w, int h,
@@ -71,7 +72,7 @@ class SoftwareQuadCache {
   // The entry's copy, made by `make` once the key was also used the frame before, or `now`.
   const SdlTexture* Lookup(const Key& key, int w, int h,
                            const std::function<std::unique_ptr<SdlTexture>()>& make,
-                           bool now = false);
+                           bool now = false, bool* held = nullptr);
   std::unique_ptr<SdlTexture> Make(const SdlTexture& texture, const SDL_Rect& src, int w, int h,
                                    SDL_Color c, int flip);
   std::unique_ptr<SdlTexture> MakeFill(int w, int h, SDL_Color c);
