@@ -91,8 +91,19 @@ void Graphics::Draw(Engine& engine) {
   RefreshCanvasPlacements(scene);
   FramePlan plan(scene, screenSize());
   renderer_.SetClip(nullptr);
-  renderer_.Clear(plan.hasMainCamera() ? Color::Black() : emptyColor);
-  for (const DrawStep& step : plan.steps()) {
+  // A first camera that clears the whole screen with an opaque colour clears it for the frame: one
+  // full-screen fill rather than two, which a software renderer feels.
+  const std::vector<DrawStep>& steps = plan.steps();
+  const Vector2 screen = screenSize();
+  const bool cleared = !steps.empty() && steps[0].kind == DrawStep::Kind::ClearViewport &&
+                       steps[0].clearColor.a >= 1 && steps[0].clip && steps[0].clip->x <= 0 &&
+                       steps[0].clip->y <= 0 && steps[0].clip->xMax() >= screen.x &&
+                       steps[0].clip->yMax() >= screen.y;
+  renderer_.Clear(cleared                ? steps[0].clearColor
+                  : plan.hasMainCamera() ? Color::Black()
+                                         : emptyColor);
+  for (std::size_t i = cleared ? 1 : 0; i < steps.size(); ++i) {
+    const DrawStep& step = steps[i];
     renderer_.SetClip(step.clip ? &*step.clip : nullptr);
     switch (step.kind) {
       case DrawStep::Kind::ClearViewport: {

@@ -24,7 +24,7 @@ class WorldDrawing : public DrawingTest {
     sr.sortingOrder = order;
     return sr;
   }
-  // The textures of the frame's draw calls, in order; the first call clears the viewport.
+  // The textures of the frame's draw calls, in order.
   std::vector<const Texture*> Drawn() {
     std::vector<const Texture*> out;
     for (const auto& c : renderer.calls())
@@ -43,7 +43,7 @@ TEST_F(WorldDrawing, SortingOrderThenDepthDecideWhatIsDrawnOver) {
             (std::vector<const Texture*>{back.sprite.texture.get(), front.sprite.texture.get(),
                                          onTop.sprite.texture.get()}));
   // A one-unit wide sprite at depth 10 covers 1080 / (2 · 10 · tan 30°) pixels.
-  const auto& v = renderer.calls()[2].vertices;  // `front` at depth 9
+  const auto& v = renderer.calls()[1].vertices;  // `front` at depth 9
   EXPECT_NEAR(v[1].position.x - v[0].position.x, 0.1f * 1080 / (2 * 9 * std::tan(0.5236f)), 0.01);
 }
 
@@ -57,8 +57,10 @@ TEST_F(WorldDrawing, ALineStripHasItsWidthOnTheScreen) {
   line.SetWidth(0.5f);
   line.SetColor(Style::danger);
   Frames(1);
-  ASSERT_EQ(renderer.calls().size(), 2u);
-  const auto& v = renderer.calls()[1].vertices;
+  // The main camera's background clears the whole screen with the frame: the line is all there is.
+  EXPECT_EQ(renderer.clearColor(), Camera::main()->backgroundColor);
+  ASSERT_EQ(renderer.calls().size(), 1u);
+  const auto& v = renderer.calls()[0].vertices;
   ASSERT_EQ(v.size(), 12u);  // two segments of two triangles
   float unit = 1080 / (2 * 10 * std::tan(0.5236f));
   for (const Vertex& x : v) {
@@ -67,7 +69,7 @@ TEST_F(WorldDrawing, ALineStripHasItsWidthOnTheScreen) {
   }
   line.SetPositionCount(1);  // one point draws nothing
   Frames(1);
-  EXPECT_EQ(renderer.calls().size(), 1u);
+  EXPECT_TRUE(renderer.calls().empty());
 }
 
 TEST_F(WorldDrawing, OverlayCamerasDrawTheirLayerOverTheMainPicture) {
