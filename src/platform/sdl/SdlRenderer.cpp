@@ -100,6 +100,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetsDir)
 SdlRenderer::~SdlRenderer() {
   fonts_.reset();
   copies_.reset();
+  scratch_.reset();
   // Textures still held by the game free nothing from here on.
   alive_.reset();
   if (imageStarted_) IMG_Quit();

@@ -14,8 +14,8 @@ constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::size_t kMaxPixels = 3u << 20;  // about 12 MB of copies at most
 // A plain colour is kept this many rows high at most, and drawn in bands.
 constexpr int kFillRows = 64;
-// A shape's picture stands in for sizes up to this much smaller or larger: scaled further, its
-// edges would show the scaling.
+// A copy or a shape's picture stands in for sizes up to this much smaller or larger: scaled
+// further, its edges would show the scaling.
 constexpr float kMaxStandInScale = 1.25f;
 // ... and only when its corners lie where the shape's would, to this part of a pixel.
 constexpr float kStandInTolerance = 0.5f;
@@ -52,8 +52,7 @@ void SoftwareQuadCache::Evict() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     bool old = it->second.lastFrame + kKeepFrames < frame_;
     if (old || (pixels_ > kMaxPixels && it->second.lastFrame + 2 < frame_)) {
-      if (it->second.copy)
-        pixels_ -= std::size_t(it->second.copy->width()) * std::size_t(it->second.copy->height());
+      pixels_ -= Pixels(it->second.copy);
       it = entries_.erase(it);
     } else {
       ++it;
@@ -78,7 +77,7 @@ void SoftwareQuadCache::DropUnseen() {
   // Entries stay (a reference to one may be held); only their pictures go.
   for (auto& [key, e] : entries_)
     if (e.copy && e.lastFrame + 1 < frame_) {
-      pixels_ -= std::size_t(e.copy->width()) * std::size_t(e.copy->height());
+      pixels_ -= Pixels(e.copy);
       e.copy.reset();
     }
   for (auto& [form, s] : shapes_)
