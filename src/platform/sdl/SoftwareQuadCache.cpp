@@ -49,24 +49,20 @@ void SoftwareQuadCache::Forget(std::uint64_t serial) {
 void SoftwareQuadCache::Evict() {
   std::erase_if(fills_,
                 [this](const auto& f) { return f.second.lastFrame + kKeepFrames < frame_; });
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    bool old = it->second.lastFrame + kKeepFrames < frame_;
-    if (old || (pixels_ > kMaxPixels && it->second.lastFrame + 2 < frame_)) {
-      pixels_ -= Pixels(it->second.copy);
-      it = entries_.erase(it);
-    } else {
-      ++it;
+  // Gone when not drawn for a while, or lately when there are too many.
+  auto drop = [this](auto& kept, auto picture) {
+    for (auto it = kept.begin(); it != kept.end();) {
+      std::uint64_t last = it->second.lastFrame;
+      if (last + kKeepFrames < frame_ || (pixels_ > kMaxPixels && last + 2 < frame_)) {
+        pixels_ -= Pixels(it->second.*picture);
+        it = kept.erase(it);
+      } else {
+        ++it;
+      }
     }
-  }
-  for (auto it = shapes_.begin(); it != shapes_.end();) {
-    bool old = it->second.lastFrame + kKeepFrames < frame_;
-    if (old || (pixels_ > kMaxPixels && it->second.lastFrame + 2 < frame_)) {
-      pixels_ -= Pixels(it->second.picture);
-      it = shapes_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  };
+  drop(entries_, &Entry::copy);
+  drop(shapes_, &Shape::picture);
 }
 
 std::size_t SoftwareQuadCache::Pixels(const std::unique_ptr<SdlTexture>& t) const {
