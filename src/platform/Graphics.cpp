@@ -89,12 +89,12 @@ void Graphics::Draw(Engine& engine) {
   LayoutScene(scene);
   for (CameraBrain* b : scene.brains) b->Apply(scene.virtualCameras, engine.clock().deltaTime);
   RefreshCanvasPlacements(scene);
-  FramePlan plan(scene, screenSize());
+  const Vector2 screen = screenSize();
+  FramePlan plan(scene, screen);
   renderer_.SetClip(nullptr);
   // A first camera that clears the whole screen with an opaque colour clears it for the frame: one
   // full-screen fill rather than two, which a software renderer feels.
   const std::vector<DrawStep>& steps = plan.steps();
-  const Vector2 screen = screenSize();
   const bool cleared = !steps.empty() && steps[0].kind == DrawStep::Kind::ClearViewport &&
                        steps[0].clearColor.a >= 1 && steps[0].clip && steps[0].clip->x <= 0 &&
                        steps[0].clip->y <= 0 && steps[0].clip->xMax() >= screen.x &&
