@@ -4,11 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/GameError.h"
-#include "platform/Log.h"
+#include "engine/base/GameError.h"
+#include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/files/Files.h"
 
 namespace camins {
 namespace {

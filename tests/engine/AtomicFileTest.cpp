@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "platform/AtomicFile.h"
-#include "platform/FileError.h"
-#include "platform/PosixFileWriter.h"
+#include "engine/files/AtomicFile.h"
+#include "engine/files/FileError.h"
+#include "engine/files/PosixFileWriter.h"
 #include "support/FaultyFileWriter.h"
 #include "support/Fixtures.h"
 

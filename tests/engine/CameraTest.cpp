@@ -2,11 +2,11 @@
 // virtual cameras handing over with a blend.
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/CameraBrain.h"
-#include "platform/DrawingFixture.h"
-#include "platform/GameObject.h"
-#include "platform/VirtualCamera.h"
+#include "engine/DrawingFixture.h"
+#include "engine/cameras/Camera.h"
+#include "engine/cameras/CameraBrain.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/core/GameObject.h"
 
 namespace camins::test {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Graphics.h"
-#include "platform/NullRenderer.h"
-#include "platform/Rect.h"
+#include "engine/core/Engine.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/drawing/NullRenderer.h"
+#include "engine/math/Rect.h"
 
 namespace camins::test {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/FrameService.h"
-#include "platform/GameObject.h"
-#include "platform/Objects.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FrameService.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 
 namespace camins {
 namespace {

@@ -1,9 +1,9 @@
 // Scene objects: hierarchy and transforms, shown flags, finding, templates and messages.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Objects.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 
 namespace camins {
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "platform/HttpClient.h"
+#include "engine/http/HttpClient.h"
 #include "support/HttpTestServer.h"
 
 namespace camins {

@@ -2,13 +2,13 @@
 // particle effect or a shaking label each keep it drawing, and a timed wait says when to wake.
 #include <gtest/gtest.h>
 
-#include "platform/DrawingFixture.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Text.h"
-#include "platform/TextJitter.h"
-#include "platform/Tweens.h"
+#include "engine/DrawingFixture.h"
+#include "engine/animation/Tweens.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/ParticleSystem.h"
+#include "engine/input/Input.h"
+#include "engine/text/Text.h"
+#include "engine/text/TextJitter.h"
 
 namespace camins {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameError.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
+#include "engine/base/GameError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 
 namespace camins {
 namespace {

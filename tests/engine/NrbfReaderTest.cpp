@@ -2,8 +2,8 @@
 // same records, and against broken and hostile streams, which must all end in NrbfError.
 #include <gtest/gtest.h>
 
-#include "platform/NrbfError.h"
-#include "platform/NrbfReader.h"
+#include "engine/formats/NrbfError.h"
+#include "engine/formats/NrbfReader.h"
 #include "support/Fixtures.h"
 #include "support/NrbfBytes.h"
 

@@ -2,8 +2,8 @@
 // come back byte for byte, and every member kind is written as the format says.
 #include <gtest/gtest.h>
 
-#include "platform/NrbfReader.h"
-#include "platform/NrbfWriter.h"
+#include "engine/formats/NrbfReader.h"
+#include "engine/formats/NrbfWriter.h"
 #include "support/Fixtures.h"
 #include "support/NrbfBytes.h"
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Area2D.h"
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Objects.h"
-#include "platform/Physics.h"
-#include "platform/TriggerReceiver.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/physics/Area2D.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/TriggerReceiver.h"
 
 namespace camins {
 namespace {

@@ -2,10 +2,10 @@
 // refused from its header, before anything is decoded, and readers never trust what they read.
 #include <gtest/gtest.h>
 
-#include "platform/DrawingFixture.h"
-#include "platform/ImageHeader.h"
-#include "platform/Log.h"
-#include "platform/Pictures.h"
+#include "engine/DrawingFixture.h"
+#include "engine/base/Log.h"
+#include "engine/drawing/Pictures.h"
+#include "engine/formats/ImageHeader.h"
 
 namespace camins::test {
 namespace {

@@ -2,10 +2,10 @@
 // pivots at two window sizes, moves made through the transform, grids and rows.
 #include <gtest/gtest.h>
 
-#include "platform/DrawingFixture.h"
-#include "platform/GameObject.h"
-#include "platform/Tweens.h"
-#include "platform/WidgetFactory.h"
+#include "engine/DrawingFixture.h"
+#include "engine/animation/Tweens.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/WidgetFactory.h"
 
 namespace camins::test {
 namespace {

@@ -1,11 +1,11 @@
 // Routines: stopping, ending with their component, nesting, failing, and delayed calls.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/GameError.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
+#include "engine/base/GameError.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 
 namespace camins {
 namespace {

@@ -1,9 +1,9 @@
 // Scene loads in place and over others, unloads by name, and objects that survive loads.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Objects.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 
 namespace camins {
 namespace {

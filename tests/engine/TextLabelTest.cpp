@@ -2,9 +2,9 @@
 // null back end's metrics (half an em per code point, lines 1.2 em apart).
 #include <gtest/gtest.h>
 
-#include "platform/DrawingFixture.h"
-#include "platform/TextJitter.h"
-#include "platform/WidgetFactory.h"
+#include "engine/DrawingFixture.h"
+#include "engine/text/TextJitter.h"
+#include "engine/ui/WidgetFactory.h"
 
 namespace camins::test {
 namespace {

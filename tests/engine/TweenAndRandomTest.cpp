@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "platform/AnimationCurve.h"
-#include "platform/Animator.h"
-#include "platform/Ease.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Objects.h"
-#include "platform/Tweens.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/Ease.h"
+#include "engine/animation/Tweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 
 namespace camins {
 namespace {

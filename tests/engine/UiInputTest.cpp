@@ -4,16 +4,16 @@
 
 #include <stdexcept>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Graphics.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/NullRenderer.h"
-#include "platform/UiInput.h"
-#include "platform/UiRaycaster.h"
-#include "platform/WidgetFactory.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/drawing/NullRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiRaycaster.h"
+#include "engine/ui/WidgetFactory.h"
 
 namespace camins::test {
 namespace {

@@ -3,12 +3,12 @@
 
 #include <stdexcept>
 
-#include "platform/Camera.h"
-#include "platform/DrawingFixture.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/UiRaycaster.h"
-#include "platform/WidgetFactory.h"
+#include "engine/DrawingFixture.h"
+#include "engine/base/Log.h"
+#include "engine/cameras/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/UiRaycaster.h"
+#include "engine/ui/WidgetFactory.h"
 
 namespace camins::test {
 namespace {

@@ -2,13 +2,13 @@
 // overlay cameras, culling masks, and the life of a particle effect.
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/DrawingFixture.h"
-#include "platform/GameObject.h"
-#include "platform/LineRenderer.h"
-#include "platform/ParticleSystem.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/WidgetFactory.h"
+#include "engine/DrawingFixture.h"
+#include "engine/cameras/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/LineRenderer.h"
+#include "engine/drawing/ParticleSystem.h"
+#include "engine/drawing/SpriteRenderer.h"
+#include "engine/ui/WidgetFactory.h"
 
 namespace camins::test {
 namespace {

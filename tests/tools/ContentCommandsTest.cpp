@@ -5,7 +5,7 @@
 #include <functional>
 #include <random>
 
-#include "platform/JsonMapper.h"
+#include "engine/formats/JsonMapper.h"
 #include "state/ContentJson.h"
 #include "state/Subject.h"
 #include "tools/ToolRunner.h"

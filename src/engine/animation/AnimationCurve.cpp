@@ -1,4 +1,4 @@
-#include "platform/AnimationCurve.h"
+#include "engine/animation/AnimationCurve.h"
 
 #include <algorithm>
 

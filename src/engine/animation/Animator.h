@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "platform/Component.h"
+#include "engine/core/Component.h"
 
 namespace camins {
 

@@ -1,4 +1,4 @@
-#include "platform/Ease.h"
+#include "engine/animation/Ease.h"
 
 #include <tweeny/easing.h>
 

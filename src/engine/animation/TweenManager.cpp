@@ -1,8 +1,8 @@
-#include "platform/TweenManager.h"
+#include "engine/animation/TweenManager.h"
 
 #include <algorithm>
 
-#include "platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace camins {
 

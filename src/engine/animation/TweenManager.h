@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Ease.h"
-#include "platform/WeakRef.h"
+#include "engine/animation/Ease.h"
+#include "engine/core/WeakRef.h"
 
 namespace camins {
 

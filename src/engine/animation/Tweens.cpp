@@ -1,10 +1,10 @@
-#include "platform/Tweens.h"
+#include "engine/animation/Tweens.h"
 
 #include <cmath>
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 namespace camins {
 

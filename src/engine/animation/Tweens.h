@@ -1,10 +1,10 @@
 // The tweens of a transform that game code asks for by what they move.
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Ease.h"
-#include "platform/TweenManager.h"
-#include "platform/Vector3.h"
+#include "engine/animation/Ease.h"
+#include "engine/animation/TweenManager.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

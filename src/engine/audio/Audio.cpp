@@ -1,9 +1,9 @@
-#include "platform/Audio.h"
+#include "engine/audio/Audio.h"
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 namespace camins {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/FrameService.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/FrameService.h"
 
 namespace camins {
 

@@ -1,9 +1,9 @@
-#include "platform/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 
 namespace camins {
 

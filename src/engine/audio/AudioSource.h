@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/Audio.h"
-#include "platform/AudioClip.h"
-#include "platform/Component.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
 
 namespace camins {
 

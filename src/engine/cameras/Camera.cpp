@@ -1,12 +1,12 @@
-#include "platform/Camera.h"
+#include "engine/cameras/Camera.h"
 
 #include <algorithm>
 
-#include "platform/CameraBrain.h"
-#include "platform/GameObject.h"
-#include "platform/Objects.h"
-#include "platform/Screen.h"
-#include "platform/Transform.h"
+#include "engine/cameras/CameraBrain.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Transform.h"
+#include "engine/drawing/Screen.h"
 
 namespace camins {
 

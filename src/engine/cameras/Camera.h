@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/CameraView.h"
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Ray.h"
-#include "platform/Rect.h"
-#include "platform/Vector2.h"
-#include "platform/Vector3.h"
+#include "engine/cameras/CameraView.h"
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

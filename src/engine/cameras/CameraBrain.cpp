@@ -1,10 +1,10 @@
-#include "platform/CameraBrain.h"
+#include "engine/cameras/CameraBrain.h"
 
 #include <algorithm>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "engine/cameras/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace camins {
 

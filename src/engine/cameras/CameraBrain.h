@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ease.h"
-#include "platform/VirtualCamera.h"
+#include "engine/animation/Ease.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/core/Component.h"
 
 namespace camins {
 

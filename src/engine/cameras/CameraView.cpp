@@ -1,4 +1,4 @@
-#include "platform/CameraView.h"
+#include "engine/cameras/CameraView.h"
 
 #include <cmath>
 

@@ -4,10 +4,10 @@
 // forward.
 #pragma once
 
-#include "platform/Quaternion.h"
-#include "platform/Ray.h"
-#include "platform/Rect.h"
-#include "platform/Vector3.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

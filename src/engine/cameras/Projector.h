@@ -2,8 +2,8 @@
 // camera, or flat for screen overlays, whose world units are already screen pixels (y up).
 #pragma once
 
-#include "platform/CameraView.h"
-#include "platform/Vector2.h"
+#include "engine/cameras/CameraView.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

@@ -1,8 +1,8 @@
-#include "platform/VirtualCamera.h"
+#include "engine/cameras/VirtualCamera.h"
 
 #include <cmath>
 
-#include "platform/Transform.h"
+#include "engine/core/Transform.h"
 
 namespace camins {
 

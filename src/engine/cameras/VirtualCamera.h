@@ -3,10 +3,10 @@
 // virtual cameras the one with the highest priority is live (the most recently shown on a tie).
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Quaternion.h"
-#include "platform/Vector3.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

@@ -1,8 +1,8 @@
-#include "platform/Application.h"
+#include "engine/core/Application.h"
 
 #include <algorithm>
 
-#include "platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace camins {
 

@@ -1,8 +1,8 @@
-#include "platform/Component.h"
+#include "engine/core/Component.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 namespace camins {
 

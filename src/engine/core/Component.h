@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "platform/Routine.h"
-#include "platform/WeakRef.h"
+#include "engine/core/WeakRef.h"
+#include "engine/routines/Routine.h"
 
 namespace camins {
 

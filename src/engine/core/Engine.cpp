@@ -1,15 +1,15 @@
-#include "platform/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/Component.h"
-#include "platform/FrameService.h"
-#include "platform/GameObject.h"
-#include "platform/HttpClient.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Component.h"
+#include "engine/core/FrameService.h"
+#include "engine/core/GameObject.h"
+#include "engine/http/HttpClient.h"
 
 namespace camins {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/FrameService.h"
-#include "platform/RandomGenerator.h"
-#include "platform/SceneManager.h"
-#include "platform/Scheduler.h"
-#include "platform/Time.h"
-#include "platform/TweenManager.h"
+#include "engine/animation/TweenManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/FrameService.h"
+#include "engine/core/RandomGenerator.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/routines/Scheduler.h"
 
 namespace camins {
 

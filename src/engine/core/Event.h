@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace camins {
 

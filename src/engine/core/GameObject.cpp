@@ -1,10 +1,10 @@
-#include "platform/GameObject.h"
+#include "engine/core/GameObject.h"
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 
 namespace camins {
 

@@ -8,9 +8,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Transform.h"
-#include "platform/WeakRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+#include "engine/core/WeakRef.h"
 
 namespace camins {
 

@@ -1,6 +1,6 @@
-#include "platform/Objects.h"
+#include "engine/core/Objects.h"
 
-#include "platform/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace camins {
 

@@ -1,9 +1,9 @@
-#include "platform/RandomGenerator.h"
+#include "engine/core/RandomGenerator.h"
 
 #include <cmath>
 #include <limits>
 
-#include "platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace camins {
 

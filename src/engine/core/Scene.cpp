@@ -1,8 +1,8 @@
-#include "platform/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace camins {
 

@@ -1,10 +1,10 @@
-#include "platform/SceneManager.h"
+#include "engine/core/SceneManager.h"
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 namespace camins {
 

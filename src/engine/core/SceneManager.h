@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace camins {
 

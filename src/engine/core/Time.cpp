@@ -1,6 +1,6 @@
-#include "platform/Time.h"
+#include "engine/core/Time.h"
 
-#include "platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace camins {
 

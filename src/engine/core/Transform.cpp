@@ -1,6 +1,6 @@
-#include "platform/Transform.h"
+#include "engine/core/Transform.h"
 
-#include "platform/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace camins {
 

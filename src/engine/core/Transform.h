@@ -2,8 +2,8 @@
 // and the world values derived from the chain of parents.
 #pragma once
 
-#include "platform/Quaternion.h"
-#include "platform/Vector3.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

@@ -2,8 +2,8 @@
 // instead of asking every transform for its chain of parents at every corner.
 #pragma once
 
-#include "platform/Transform.h"
-#include "platform/Vector3.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

@@ -3,8 +3,8 @@
 // a widget overlay a drawable is drawn among the widgets, in hierarchy order.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/PaintContext.h"
+#include "engine/core/Component.h"
+#include "engine/drawing/PaintContext.h"
 
 namespace camins {
 

@@ -1,19 +1,19 @@
-#include "platform/FramePlan.h"
+#include "engine/drawing/FramePlan.h"
 
 #include <algorithm>
 #include <tuple>
 
-#include "platform/Camera.h"
-#include "platform/CameraBrain.h"
-#include "platform/Canvas.h"
-#include "platform/Drawable.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Graphic.h"
-#include "platform/RectMask.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
-#include "platform/VirtualCamera.h"
+#include "engine/cameras/Camera.h"
+#include "engine/cameras/CameraBrain.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/drawing/Drawable.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Affine.h"
-#include "platform/Color.h"
-#include "platform/Projector.h"
-#include "platform/Rect.h"
+#include "engine/cameras/Projector.h"
+#include "engine/drawing/Affine.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 
 namespace camins {
 

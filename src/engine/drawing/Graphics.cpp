@@ -1,20 +1,20 @@
-#include "platform/Graphics.h"
+#include "engine/drawing/Graphics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/CameraBrain.h"
-#include "platform/Canvas.h"
-#include "platform/Drawable.h"
-#include "platform/Engine.h"
-#include "platform/FramePlan.h"
-#include "platform/GameObject.h"
-#include "platform/Graphic.h"
-#include "platform/LayoutGroup.h"
-#include "platform/RectTransform.h"
-#include "platform/Style.h"
+#include "engine/cameras/CameraBrain.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/Drawable.h"
+#include "engine/drawing/FramePlan.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Style.h"
 
 namespace camins {
 

@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/FrameService.h"
-#include "platform/Renderer.h"
-#include "platform/Sprite.h"
-#include "platform/Vector2.h"
+#include "engine/core/FrameService.h"
+#include "engine/drawing/Renderer.h"
+#include "engine/drawing/Sprite.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

@@ -1,4 +1,4 @@
-#include "platform/LineRenderer.h"
+#include "engine/drawing/LineRenderer.h"
 
 #include <algorithm>
 #include <cmath>

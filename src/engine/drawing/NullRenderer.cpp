@@ -1,9 +1,9 @@
-#include "platform/NullRenderer.h"
+#include "engine/drawing/NullRenderer.h"
 
 #include <cmath>
 
-#include "platform/ImageHeader.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/formats/ImageHeader.h"
 
 namespace camins {
 

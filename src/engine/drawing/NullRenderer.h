@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Renderer.h"
+#include "engine/drawing/Renderer.h"
 
 namespace camins {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "platform/Affine.h"
-#include "platform/Projector.h"
-#include "platform/Rect.h"
-#include "platform/Renderer.h"
+#include "engine/cameras/Projector.h"
+#include "engine/drawing/Affine.h"
+#include "engine/drawing/Renderer.h"
+#include "engine/math/Rect.h"
 
 namespace camins {
 

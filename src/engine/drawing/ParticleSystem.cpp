@@ -1,11 +1,11 @@
-#include "platform/ParticleSystem.h"
+#include "engine/drawing/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Graphics.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/drawing/Graphics.h"
 
 namespace camins {
 

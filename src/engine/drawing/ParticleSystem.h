@@ -7,11 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Drawable.h"
-#include "platform/Sprite.h"
-#include "platform/Vector2.h"
-#include "platform/Vector3.h"
+#include "engine/drawing/Drawable.h"
+#include "engine/drawing/Sprite.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

@@ -1,11 +1,12 @@
-#include "platform/Pictures.h"
+#include "engine/drawing/Pictures.h"
 
 #include <cstdint>
 
-#include "platform/Files.h"
-#include "platform/Graphics.h"
-#include "platform/ImageHeader.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/files/Files.h"
+#include "engine/formats/ImageHeader.h"
 
 namespace camins {
 

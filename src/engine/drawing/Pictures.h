@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/Sprite.h"
-#include "platform/Texture.h"
+#include "engine/drawing/Sprite.h"
+#include "engine/drawing/Texture.h"
 
 namespace camins {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/FontEngine.h"
-#include "platform/Rect.h"
-#include "platform/Texture.h"
-#include "platform/Vector2.h"
+#include "engine/drawing/Texture.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/text/FontEngine.h"
 
 namespace camins {
 

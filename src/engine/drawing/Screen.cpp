@@ -1,6 +1,6 @@
-#include "platform/Screen.h"
+#include "engine/drawing/Screen.h"
 
-#include "platform/Graphics.h"
+#include "engine/drawing/Graphics.h"
 
 namespace camins {
 

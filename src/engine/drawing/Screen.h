@@ -2,7 +2,7 @@
 // reference size 1920 × 1080 when nothing draws (logic tests).
 #pragma once
 
-#include "platform/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

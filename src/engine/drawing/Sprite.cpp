@@ -1,4 +1,4 @@
-#include "platform/Sprite.h"
+#include "engine/drawing/Sprite.h"
 
 namespace camins {
 

@@ -3,9 +3,9 @@
 // texture.
 #pragma once
 
-#include "platform/Rect.h"
-#include "platform/Texture.h"
-#include "platform/Vector2.h"
+#include "engine/drawing/Texture.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

@@ -1,4 +1,4 @@
-#include "platform/SpriteRenderer.h"
+#include "engine/drawing/SpriteRenderer.h"
 
 #include <utility>
 

@@ -2,9 +2,9 @@
 // tinted by a colour, optionally mirrored.
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Drawable.h"
-#include "platform/Sprite.h"
+#include "engine/drawing/Drawable.h"
+#include "engine/drawing/Sprite.h"
+#include "engine/math/Color.h"
 
 namespace camins {
 

@@ -1,11 +1,11 @@
 // Write-to-temporary, flush, rename: the standard way to replace a file so that a flat battery
 // or a killed process leaves either the old file or the new one, never a mix.
-#include "platform/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 
 #include <cerrno>
 #include <fstream>
 
-#include "platform/FileError.h"
+#include "engine/files/FileError.h"
 
 namespace camins {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileWriter.h"
+#include "engine/files/FileWriter.h"
 
 namespace camins {
 

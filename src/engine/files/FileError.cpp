@@ -1,5 +1,5 @@
 // The message of a failed file operation, built from the system's error number.
-#include "platform/FileError.h"
+#include "engine/files/FileError.h"
 
 #include <system_error>
 

@@ -1,6 +1,6 @@
 // The file system side of FileWriter. Files are created private to the user, and a symbolic link
 // in place of the file is refused rather than followed.
-#include "platform/PosixFileWriter.h"
+#include "engine/files/PosixFileWriter.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/FileError.h"
+#include "engine/files/FileError.h"
 
 namespace camins {
 

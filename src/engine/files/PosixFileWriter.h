@@ -2,7 +2,7 @@
 // offer open, write, fsync and an atomic rename.
 #pragma once
 
-#include "platform/FileWriter.h"
+#include "engine/files/FileWriter.h"
 
 namespace camins {
 

@@ -1,4 +1,4 @@
-#include "platform/ImageHeader.h"
+#include "engine/formats/ImageHeader.h"
 
 #include <cstdint>
 

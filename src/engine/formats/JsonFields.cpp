@@ -2,7 +2,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "platform/JsonMapper.h"
+#include "engine/formats/JsonMapper.h"
 
 namespace camins {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/JsonFields.h"
+#include "engine/formats/JsonFields.h"
 
 namespace camins {
 

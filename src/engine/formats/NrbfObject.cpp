@@ -1,8 +1,8 @@
 // Member lookups of the NRBF value model: by name, with the kind checked, so that a reader of a
 // stream written by another program never takes a value for something it is not.
-#include "platform/NrbfObject.h"
+#include "engine/formats/NrbfObject.h"
 
-#include "platform/NrbfError.h"
+#include "engine/formats/NrbfError.h"
 
 namespace camins {
 

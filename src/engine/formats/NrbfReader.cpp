@@ -1,12 +1,12 @@
 // The MS-NRBF reader: one pass over the records into tables by id, then the root is assembled.
 // Every loop step consumes input, and nothing is allocated before the bytes behind it are known.
-#include "platform/NrbfReader.h"
+#include "engine/formats/NrbfReader.h"
 
 #include <map>
 #include <string>
 
-#include "platform/NrbfError.h"
-#include "platform/NrbfFormat.h"
+#include "engine/formats/NrbfError.h"
+#include "engine/formats/NrbfFormat.h"
 
 namespace camins {
 

@@ -1,11 +1,11 @@
 // The MS-NRBF writer: little-endian integers, 7-bit varint string lengths, one id counter shared
 // by the root, its library and its arrays (as the reference serializer numbers them).
-#include "platform/NrbfWriter.h"
+#include "engine/formats/NrbfWriter.h"
 
 #include <string>
 
-#include "platform/NrbfError.h"
-#include "platform/NrbfFormat.h"
+#include "engine/formats/NrbfError.h"
+#include "engine/formats/NrbfFormat.h"
 
 namespace camins {
 

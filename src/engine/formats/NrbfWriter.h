@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/NrbfObject.h"
+#include "engine/formats/NrbfObject.h"
 
 namespace camins {
 

@@ -1,5 +1,5 @@
 // libcurl implementation of the HTTP client; see CurlHttpClient.h.
-#include "platform/CurlHttpClient.h"
+#include "engine/http/CurlHttpClient.h"
 
 #include <curl/curl.h>
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/HttpClient.h"
+#include "engine/http/HttpClient.h"
 
 namespace camins {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/HttpRequest.h"
+#include "engine/http/HttpRequest.h"
 
 namespace camins {
 

@@ -1,7 +1,7 @@
 // The caller's side of a GET request; see HttpRequest.h.
-#include "platform/HttpRequest.h"
+#include "engine/http/HttpRequest.h"
 
-#include "platform/HttpClient.h"
+#include "engine/http/HttpClient.h"
 
 namespace camins {
 

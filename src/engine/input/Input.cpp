@@ -1,11 +1,11 @@
-#include "platform/Input.h"
+#include "engine/input/Input.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/Engine.h"
-#include "platform/GameError.h"
+#include "engine/base/GameError.h"
+#include "engine/core/Engine.h"
 
 namespace camins {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FrameService.h"
-#include "platform/Touch.h"
-#include "platform/Vector2.h"
+#include "engine/core/FrameService.h"
+#include "engine/input/Touch.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

@@ -2,7 +2,7 @@
 // and where it is in screen pixels (origin at the top-left corner, y growing downwards).
 #pragma once
 
-#include "platform/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

@@ -2,7 +2,7 @@
 // casts one through a screen point to find what a finger touches.
 #pragma once
 
-#include "platform/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

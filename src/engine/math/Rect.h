@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

@@ -1,8 +1,8 @@
-#include "platform/Area2D.h"
+#include "engine/physics/Area2D.h"
 
 #include <algorithm>
 
-#include "platform/Transform.h"
+#include "engine/core/Transform.h"
 
 namespace camins {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/Bounds.h"
-#include "platform/Component.h"
-#include "platform/Vector2.h"
+#include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

@@ -1,9 +1,9 @@
-#include "platform/BoxCollider.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Transform.h"
+#include "engine/core/Transform.h"
 
 namespace camins {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/Collider.h"
+#include "engine/physics/Collider.h"
 
 namespace camins {
 

@@ -4,9 +4,9 @@
 
 #include <limits>
 
-#include "platform/Bounds.h"
-#include "platform/Component.h"
-#include "platform/Ray.h"
+#include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Ray.h"
 
 namespace camins {
 

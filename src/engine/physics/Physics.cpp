@@ -1,11 +1,11 @@
-#include "platform/Physics.h"
+#include "engine/physics/Physics.h"
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
-#include "platform/TriggerReceiver.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/physics/TriggerReceiver.h"
 
 namespace camins {
 

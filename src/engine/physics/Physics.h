@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/FrameService.h"
-#include "platform/WeakRef.h"
+#include "engine/core/FrameService.h"
+#include "engine/core/WeakRef.h"
+#include "engine/physics/Collider.h"
 
 namespace camins {
 

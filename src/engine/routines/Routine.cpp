@@ -1,6 +1,6 @@
-#include "platform/Routine.h"
+#include "engine/routines/Routine.h"
 
-#include "platform/Scheduler.h"
+#include "engine/routines/Scheduler.h"
 
 namespace camins {
 

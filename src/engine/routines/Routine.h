@@ -7,7 +7,7 @@
 #include <exception>
 #include <functional>
 
-#include "platform/Coroutine.h"
+#include "engine/routines/Coroutine.h"
 
 namespace camins {
 

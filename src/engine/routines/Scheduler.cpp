@@ -1,9 +1,9 @@
-#include "platform/Scheduler.h"
+#include "engine/routines/Scheduler.h"
 
 #include <algorithm>
 
-#include "platform/Component.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Component.h"
 
 namespace camins {
 

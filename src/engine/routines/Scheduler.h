@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Routine.h"
-#include "platform/WeakRef.h"
+#include "engine/core/WeakRef.h"
+#include "engine/routines/Routine.h"
 
 namespace camins {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/FontLocator.h"
+#include "engine/sdl/FontLocator.h"
 
 // The web build has no fontconfig: it ships its fonts in the assets.
 #if __has_include(<fontconfig/fontconfig.h>)

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlAudio.h"
+#include "engine/sdl/SdlAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace camins::sdl {
 

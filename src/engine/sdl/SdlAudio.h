@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Audio.h"
+#include "engine/audio/Audio.h"
 
 namespace camins::sdl {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlFontEngine.h"
+#include "engine/sdl/SdlFontEngine.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Style.h"
-#include "platform/sdl/FontLocator.h"
+#include "engine/base/Log.h"
+#include "engine/sdl/FontLocator.h"
+#include "engine/ui/Style.h"
 
 namespace camins::sdl {
 

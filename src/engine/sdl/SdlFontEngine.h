@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/FontEngine.h"
+#include "engine/text/FontEngine.h"
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;

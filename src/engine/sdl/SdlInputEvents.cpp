@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlInputEvents.h"
+#include "engine/sdl/SdlInputEvents.h"
 
 #include <SDL_mouse.h>
 #include <SDL_touch.h>

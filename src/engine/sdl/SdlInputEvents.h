@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-#include "platform/Input.h"
+#include "engine/input/Input.h"
 
 namespace camins::sdl {
 

@@ -1,8 +1,8 @@
-#include "platform/sdl/SdlOpenUrl.h"
+#include "engine/sdl/SdlOpenUrl.h"
 
 #include <SDL.h>
 
-#include "platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace camins::sdl {
 

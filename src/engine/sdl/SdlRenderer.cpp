@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,9 +8,9 @@
 #include <optional>
 #include <tuple>
 
-#include "platform/ImageHeader.h"
-#include "platform/Log.h"
-#include "platform/sdl/SdlTexture.h"
+#include "engine/base/Log.h"
+#include "engine/formats/ImageHeader.h"
+#include "engine/sdl/SdlTexture.h"
 
 namespace camins::sdl {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Renderer.h"
-#include "platform/sdl/SdlFontEngine.h"
-#include "platform/sdl/SoftwareQuadCache.h"
+#include "engine/drawing/Renderer.h"
+#include "engine/sdl/SdlFontEngine.h"
+#include "engine/sdl/SoftwareQuadCache.h"
 
 struct SDL_Color;
 struct SDL_FRect;

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlTexture.h"
+#include "engine/sdl/SdlTexture.h"
 
 #include <SDL.h>
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Texture.h"
+#include "engine/drawing/Texture.h"
 
 struct SDL_Texture;
 struct SDL_Surface;

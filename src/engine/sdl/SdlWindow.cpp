@@ -1,13 +1,13 @@
-#include "platform/sdl/SdlWindow.h"
+#include "engine/sdl/SdlWindow.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
 
-#include "platform/Application.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/sdl/SdlRenderer.h"
+#include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/sdl/SdlRenderer.h"
 
 namespace camins::sdl {
 

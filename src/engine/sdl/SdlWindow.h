@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/sdl/SdlInputEvents.h"
+#include "engine/sdl/SdlInputEvents.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

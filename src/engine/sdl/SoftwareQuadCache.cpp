@@ -1,4 +1,4 @@
-#include "platform/sdl/SoftwareQuadCache.h"
+#include "engine/sdl/SoftwareQuadCache.h"
 
 #include <algorithm>
 #include <climits>

@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/Vector2.h"
-#include "platform/sdl/SdlTexture.h"
+#include "engine/math/Vector2.h"
+#include "engine/sdl/SdlTexture.h"
 
 namespace camins::sdl {
 

@@ -1,4 +1,4 @@
-#include "platform/FontEngine.h"
+#include "engine/text/FontEngine.h"
 
 namespace camins {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Texture.h"
+#include "engine/drawing/Texture.h"
 
 namespace camins {
 

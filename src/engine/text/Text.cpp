@@ -1,13 +1,13 @@
-#include "platform/Text.h"
+#include "engine/text/Text.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Graphics.h"
-#include "platform/NullRenderer.h"
-#include "platform/RectTransform.h"
-#include "platform/TextJitter.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/drawing/NullRenderer.h"
+#include "engine/text/TextJitter.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Graphic.h"
-#include "platform/TextLayout.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Graphic.h"
 
 namespace camins {
 

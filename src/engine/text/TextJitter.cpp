@@ -1,8 +1,8 @@
-#include "platform/TextJitter.h"
+#include "engine/text/TextJitter.h"
 
-#include "platform/FontEngine.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/text/FontEngine.h"
+#include "engine/text/Text.h"
 
 namespace camins {
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Vector2.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

@@ -1,4 +1,4 @@
-#include "platform/TextLayout.h"
+#include "engine/text/TextLayout.h"
 
 #include <algorithm>
 

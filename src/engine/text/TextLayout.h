@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FontEngine.h"
-#include "platform/Vector2.h"
+#include "engine/math/Vector2.h"
+#include "engine/text/FontEngine.h"
 
 namespace camins {
 

@@ -1,8 +1,8 @@
 // A push button: its press handlers run when a finger is lifted over it while it is interactable.
 #pragma once
 
-#include "platform/Event.h"
-#include "platform/Selectable.h"
+#include "engine/core/Event.h"
+#include "engine/ui/Selectable.h"
 
 namespace camins {
 

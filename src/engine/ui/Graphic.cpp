@@ -1,8 +1,8 @@
-#include "platform/Graphic.h"
+#include "engine/ui/Graphic.h"
 
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
-#include "platform/Tweens.h"
+#include "engine/animation/Tweens.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

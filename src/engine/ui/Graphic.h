@@ -3,11 +3,11 @@
 // on take touches and count for the test whether a finger is over a widget.
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Ease.h"
-#include "platform/PaintContext.h"
-#include "platform/TweenManager.h"
+#include "engine/animation/Ease.h"
+#include "engine/animation/TweenManager.h"
+#include "engine/core/Component.h"
+#include "engine/drawing/PaintContext.h"
+#include "engine/math/Color.h"
 
 namespace camins {
 

@@ -1,10 +1,10 @@
-#include "platform/GridLayoutGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

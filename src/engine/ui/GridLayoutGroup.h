@@ -2,7 +2,7 @@
 // constraint fixes the number of columns (or rows), else as many columns as fit.
 #pragma once
 
-#include "platform/LayoutGroup.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace camins {
 

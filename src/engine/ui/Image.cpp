@@ -1,8 +1,8 @@
-#include "platform/Image.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 
-#include "platform/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

@@ -3,8 +3,8 @@
 // picture's borders keep their size — the rounded backgrounds.
 #pragma once
 
-#include "platform/Graphic.h"
-#include "platform/Sprite.h"
+#include "engine/drawing/Sprite.h"
+#include "engine/ui/Graphic.h"
 
 namespace camins {
 

@@ -1,7 +1,7 @@
-#include "platform/LayoutGroup.h"
+#include "engine/ui/LayoutGroup.h"
 
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Text.h"
-#include "platform/Vector2.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
+#include "engine/text/Text.h"
 
 namespace camins {
 

@@ -2,7 +2,7 @@
 // the screen: the window of a scroll list.
 #pragma once
 
-#include "platform/Component.h"
+#include "engine/core/Component.h"
 
 namespace camins {
 

@@ -1,11 +1,11 @@
-#include "platform/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/Screen.h"
-#include "platform/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/drawing/Screen.h"
+#include "engine/ui/Canvas.h"
 
 namespace camins {
 

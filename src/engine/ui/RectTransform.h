@@ -6,10 +6,10 @@
 
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Rect.h"
-#include "platform/Vector2.h"
-#include "platform/Vector3.h"
+#include "engine/core/Component.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

@@ -1,7 +1,7 @@
-#include "platform/RowLayoutGroup.h"
+#include "engine/ui/RowLayoutGroup.h"
 
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

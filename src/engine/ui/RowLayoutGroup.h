@@ -2,7 +2,7 @@
 // size unless the row controls the size across it or shares the length among them.
 #pragma once
 
-#include "platform/LayoutGroup.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace camins {
 

@@ -2,10 +2,10 @@
 // wheel), kept within the content's bounds, gliding on after a flick. Horizontal by default.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
-#include "platform/Vector2.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

@@ -1,10 +1,10 @@
-#include "platform/Selectable.h"
+#include "engine/ui/Selectable.h"
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
-#include "platform/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

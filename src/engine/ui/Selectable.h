@@ -4,9 +4,9 @@
 // the control, Press().
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/Graphic.h"
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Graphic.h"
 
 namespace camins {
 

@@ -3,8 +3,8 @@
 // colours and sizes from here so that every screen looks of one piece.
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Vector2.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

@@ -1,4 +1,4 @@
-#include "platform/Toggle.h"
+#include "engine/ui/Toggle.h"
 
 namespace camins {
 

@@ -2,9 +2,9 @@
 // graphic is shown only while it is on.
 #pragma once
 
-#include "platform/Event.h"
-#include "platform/Graphic.h"
-#include "platform/Selectable.h"
+#include "engine/core/Event.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace camins {
 

@@ -1,14 +1,14 @@
-#include "platform/UiInput.h"
+#include "engine/ui/UiInput.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/ScrollRect.h"
-#include "platform/Selectable.h"
-#include "platform/Touch.h"
-#include "platform/UiRaycaster.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/Touch.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiRaycaster.h"
 
 namespace camins {
 

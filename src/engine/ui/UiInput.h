@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/FrameService.h"
-#include "platform/Vector2.h"
-#include "platform/WeakRef.h"
+#include "engine/core/FrameService.h"
+#include "engine/core/WeakRef.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

@@ -1,10 +1,10 @@
-#include "platform/UiRaycaster.h"
+#include "engine/ui/UiRaycaster.h"
 
-#include "platform/GameObject.h"
-#include "platform/Graphic.h"
-#include "platform/Graphics.h"
-#include "platform/ScrollRect.h"
-#include "platform/Selectable.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 
 namespace camins {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

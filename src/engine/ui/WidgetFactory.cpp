@@ -1,8 +1,8 @@
-#include "platform/WidgetFactory.h"
+#include "engine/ui/WidgetFactory.h"
 
-#include "platform/GameObject.h"
-#include "platform/Graphics.h"
-#include "platform/RectMask.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/ui/RectMask.h"
 
 namespace camins {
 

@@ -6,16 +6,16 @@
 #include <functional>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/GridLayoutGroup.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/RowLayoutGroup.h"
-#include "platform/ScrollRect.h"
-#include "platform/Style.h"
-#include "platform/Text.h"
-#include "platform/Toggle.h"
+#include "engine/text/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RowLayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Style.h"
+#include "engine/ui/Toggle.h"
 
 namespace camins {
 

@@ -1,5 +1,5 @@
 // Flushing the browser's copy of the save folder; see BrowserStorage.h.
-#include "platform/web/BrowserStorage.h"
+#include "engine/web/BrowserStorage.h"
 
 #include <emscripten.h>
 

@@ -1,7 +1,7 @@
 // emscripten_fetch implementation of the HTTP client; see FetchHttpClient.h. The error texts match
 // the desktop client's where the browser tells as much; a browser hides why a request got no
 // answer, so every such end reads as a failed connection.
-#include "platform/web/FetchHttpClient.h"
+#include "engine/web/FetchHttpClient.h"
 
 #include <emscripten.h>
 #include <emscripten/fetch.h>
