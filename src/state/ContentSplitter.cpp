@@ -131,8 +131,14 @@ MapResult<SplitContent> ContentSplitter::Split(std::string_view dirty) {
     result.quizes.quizes.push_back(std::move(*quiz.value));
     p = e;
   }
-  for (Quiz& quiz : result.quizes.quizes) CountAndName(quiz, result.counts);
+  result.counts = NameAndCount(result.quizes);
   return {std::move(result), {}};
+}
+
+SubjectCounts ContentSplitter::NameAndCount(Quizes& content) {
+  SubjectCounts counts;
+  for (Quiz& quiz : content.quizes) CountAndName(quiz, counts);
+  return counts;
 }
 
 }  // namespace camins

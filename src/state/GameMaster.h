@@ -14,6 +14,7 @@
 #include "state/PlayerData.h"
 #include "state/Quizes.h"
 #include "state/SaveFile.h"
+#include "state/SubjectCounts.h"
 
 namespace camins {
 
@@ -90,11 +91,22 @@ class GameMaster : public Component {
   std::string ContentAddress(std::int32_t module) const;
 
  private:
+  // "Module 2 (Cicle superior)", for log lines.
+  std::string ModuleName(std::int32_t module) const;
+  // Puts the packaged quiz of its point in the place of each quiz that breaks a content rule, one
+  // line each; false when the packaged content has no such quiz to offer.
+  bool KeepPlayableQuizzes(std::int32_t module, Quizes& content);
+  void SetSubjectCounts(const SubjectCounts& counts);
+  void StartProgress();
   bool ReadSaveFile();
-  void KeepAside(const std::string& suffix);
+  // False, logged, when the file could not be kept under that suffix.
+  bool KeepAside(const std::string& suffix);
+  // From now on nothing is saved: the file holds rows kept nowhere else. One log line says why.
+  void StopSaving(const std::string& why);
 
   std::unique_ptr<SaveFile> saveFile_;
   bool loadedFromFile_ = false;
+  bool savingStopped_ = false;
 };
 
 }  // namespace camins

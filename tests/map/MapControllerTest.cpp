@@ -4,6 +4,10 @@
 // with a save, and a module without any content.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "MapSceneRig.h"
 #include "engine/files/Files.h"
 
@@ -269,6 +273,35 @@ TEST_F(MapControllerTest, WithoutAnyContentTheLoadingPanelSaysSoAndLeadsBack) {
   Tap("LoadingBackButton");
   Frames(2);
   EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
+}
+
+// The download goes on (a server may trickle for its whole deadline); the pupil need not.
+TEST_F(MapControllerTest, ASlowDownloadOffersTheWayBackAfterAFewSeconds) {
+  std::atomic<bool> released{false};
+  HttpTestServer silent;
+  silent.server.Get(".*", [&released](const httplib::Request&, httplib::Response& r) {
+    for (int i = 0; i < 2000 && !released; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    r.set_content("", "text/plain");
+  });
+  MakeGameMaster();
+  master->contentBaseUrl = silent.Url("/");
+  RegisterScenes();
+  ASSERT_TRUE(engine.scenes().LoadScene("MapCicleInicial"));
+  controller = FindObjectOfType<MapController>();
+  GameObject* back = FindByName("LoadingBackButton", true);
+  ASSERT_NE(back, nullptr);
+  const int patience = static_cast<int>(MapController::kLoadingPatienceSeconds / kStep);
+  Frames(patience - 10);
+  EXPECT_FALSE(back->activeInHierarchy()) << "not at once: most downloads take a moment";
+  Frames(20);
+  ASSERT_TRUE(back->activeInHierarchy());
+  EXPECT_TRUE(controller->loadingPanel->activeInHierarchy());
+  EXPECT_EQ(controller->loadingText->text, "Carregant el mapa…");
+  Tap("LoadingBackButton");
+  Frames(2);
+  EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
+  released = true;
 }
 
 }  // namespace

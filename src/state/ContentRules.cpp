@@ -1,10 +1,10 @@
-// Content rules and authoring slips; see ContentChecker.h.
-#include "ContentChecker.h"
+// Content rules and authoring slips; see ContentRules.h.
+#include "state/ContentRules.h"
 
 #include "state/ContentSplitter.h"
 #include "state/Subject.h"
 
-namespace camins::tool {
+namespace camins {
 
 namespace {
 
@@ -48,7 +48,29 @@ void CheckQuestion(const std::string& path, const Questions& q, std::vector<std:
 
 }  // namespace
 
-std::vector<std::string> ContentChecker::Check(const Quizes& content) {
+std::vector<std::string> ContentRules::CheckQuiz(std::size_t k, const Quiz& quiz) {
+  std::vector<std::string> out;
+  const std::string path = QuizPath(k, quiz);
+  if (!SubjectDisplayName(quiz.theme)) {
+    out.push_back(path + ": unknown theme " + std::to_string(quiz.theme) +
+                  " (0 Mates, 1 Llengua, 2 Medi, 3 Anglès, 4 Castellà)");
+  }
+  if (quiz.numQuestions <= 0) {
+    out.push_back(path + ": numQuestions " + std::to_string(quiz.numQuestions) +
+                  ", so a play asks nothing");
+  }
+  if (static_cast<std::int64_t>(quiz.questions.size()) < quiz.numQuestions) {
+    out.push_back(path + ": " + std::to_string(quiz.questions.size()) +
+                  " questions, numQuestions asks for " + std::to_string(quiz.numQuestions));
+  }
+  for (std::size_t j = 0; j < quiz.questions.size(); ++j) {
+    CheckQuestion("quizes[" + std::to_string(k) + "].questions[" + std::to_string(j) + "]",
+                  quiz.questions[j], out);
+  }
+  return out;
+}
+
+std::vector<std::string> ContentRules::Check(const Quizes& content) {
   std::vector<std::string> out;
   const std::size_t needed = ContentSplitter::kQuizSlices;
   if (content.quizes.size() < needed) {
@@ -56,26 +78,10 @@ std::vector<std::string> ContentChecker::Check(const Quizes& content) {
                   std::to_string(needed) + " are needed");
   }
   for (std::size_t k = 0; k < content.quizes.size(); ++k) {
-    const Quiz& quiz = content.quizes[k];
-    const std::string path = QuizPath(k, quiz);
-    if (!SubjectDisplayName(quiz.theme)) {
-      out.push_back(path + ": unknown theme " + std::to_string(quiz.theme) +
-                    " (0 Mates, 1 Llengua, 2 Medi, 3 Anglès, 4 Castellà)");
-    }
-    if (quiz.numQuestions <= 0) {
-      out.push_back(path + ": numQuestions " + std::to_string(quiz.numQuestions) +
-                    ", so a play asks nothing");
-    }
-    if (static_cast<std::int64_t>(quiz.questions.size()) < quiz.numQuestions) {
-      out.push_back(path + ": " + std::to_string(quiz.questions.size()) +
-                    " questions, numQuestions asks for " + std::to_string(quiz.numQuestions));
-    }
-    for (std::size_t j = 0; j < quiz.questions.size(); ++j) {
-      CheckQuestion("quizes[" + std::to_string(k) + "].questions[" + std::to_string(j) + "]",
-                    quiz.questions[j], out);
-    }
+    std::vector<std::string> quiz = CheckQuiz(k, content.quizes[k]);
+    out.insert(out.end(), quiz.begin(), quiz.end());
   }
   return out;
 }
 
-}  // namespace camins::tool
+}  // namespace camins
