@@ -68,7 +68,14 @@ Routine HUD_Game::GetImage(std::string url, Image* img) {
     Log::Info("picture " + url + ": " + request.Error());
     co_return;
   }
-  TexturePtr texture = Pictures::FromDownload(request.Text(), url);
+  // Decoded while the frames go on: a large picture takes a moment.
+  std::shared_ptr<Pending<TexturePtr>> decoding = Pictures::FromDownloadLater(request.Text(), url);
+  co_await WaitUntil([&] { return decoding->IsDone() || question != shownQuestion_; });
+  if (question != shownQuestion_) {
+    Log::Info("picture " + url + " dropped: its question is no longer shown");
+    co_return;
+  }
+  TexturePtr texture = decoding->Take();
   if (!texture || !target) co_return;
   target->sprite = Sprite::Whole(std::move(texture), {0.5f, 0.5f});
   target->SetEnabled(true);
@@ -107,7 +114,16 @@ Routine HUD_Game::GetSound(std::string url, AudioSource* audio) {
   std::shared_ptr<AudioClip> clip;
   if (service) {
     auto bytes = request.Bytes();
-    clip = service->Decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), url);
+    // Decoded while the frames go on: a long clip takes a moment.
+    std::shared_ptr<Audio::PendingClip> decoding =
+        service->DecodeLater(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), url);
+    co_await WaitUntil([&] { return decoding->IsDone() || question != shownQuestion_; });
+    control = questionSound ? questionSound->GetComponentInChildren<Button>(true) : nullptr;
+    if (question != shownQuestion_ || (control && !control->interactable)) {
+      Log::Info("sound " + url + " dropped: its question is no longer asked");
+      co_return;
+    }
+    clip = decoding->Take();
   } else {
     Log::Error("sound " + url + ": no audio service to play it");
   }
