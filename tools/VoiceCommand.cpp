@@ -182,7 +182,9 @@ int ContentVoice(const Args& args) {
     }
   }
 
-  std::string out = server ? ContentLayout::Server(doc) : ContentLayout::Document(doc);
+  Json list = Json::array();
+  for (const Json* quiz : quizes) list.push_back(*quiz);
+  std::string out = server ? ContentLayout::Server(list) : ContentLayout::Document(doc);
   if (server) {
     // The game reads this file through the splitter: it must still split.
     MapResult<SplitContent> split = ContentSplitter::Split(out);
