@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -129,6 +130,55 @@ double WavSeconds(const std::string& bytes) {
   return -1;
 }
 
+// The voices leave up to half a second of silence at each end: cut to a short margin, which is a
+// quarter less to download. Only 16-bit PCM, what both programs write, is cut; `wav` is rewritten.
+void TrimSilence(std::string& wav) {
+  auto u16 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at + 1])) << 8;
+  };
+  auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+  if (wav.size() < 12 || wav.compare(0, 4, "RIFF") != 0 || wav.compare(8, 4, "WAVE") != 0) return;
+  std::size_t fmt = 0, data = 0, dataSize = 0;
+  for (std::size_t at = 12; at + 8 <= wav.size();) {
+    const std::uint32_t size = u32(at + 4);
+    if (wav.compare(at, 4, "fmt ") == 0) fmt = at + 8;
+    if (wav.compare(at, 4, "data") == 0) {
+      data = at + 8;
+      dataSize = std::min<std::size_t>(size, wav.size() - data);
+      break;
+    }
+    at += 8 + size + (size & 1);
+  }
+  if (!fmt || !data || fmt + 16 > wav.size() || u16(fmt) != 1 || u16(fmt + 14) != 16) return;
+  const std::uint32_t channels = u16(fmt + 2), rate = u32(fmt + 4);
+  const std::size_t frame = 2 * channels, frames = dataSize / frame;
+  if (channels == 0 || frames == 0) return;
+  auto loud = [&](std::size_t f) {
+    for (std::uint32_t c = 0; c < channels; ++c) {
+      const std::size_t at = data + f * frame + 2 * c;
+      const auto sample = static_cast<std::int16_t>(u16(at));
+      if (sample > 300 || sample < -300) return true;
+    }
+    return false;
+  };
+  std::size_t first = 0, last = frames;
+  while (first < frames && !loud(first)) ++first;
+  while (last > first && !loud(last - 1)) --last;
+  if (first >= last) return;
+  const std::size_t margin = rate / 12;  // 80 ms
+  first = first > margin ? first - margin : 0;
+  last = std::min(frames, last + margin);
+  const std::string samples = wav.substr(data + first * frame, (last - first) * frame);
+  std::string header = wav.substr(0, data);
+  auto put32 = [&](std::size_t at, std::size_t value) {
+    for (int k = 0; k < 4; ++k) header[at + k] = static_cast<char>((value >> (8 * k)) & 0xff);
+  };
+  put32(4, header.size() - 8 + samples.size());
+  put32(data - 4, samples.size());
+  wav = header + samples;
+}
+
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos;
        at = text.find(from, at + to.size()))
@@ -182,17 +232,30 @@ std::string Speaker::SpokenText(const std::string& title, Language language) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '_') {
       while (i + 1 < text.size() && text[i + 1] == '_') ++i;
-      out += " ... ";
+      out += ",";
     } else {
       out.push_back(text[i]);
     }
   }
-  text = out;
+  text = Replace(Replace(out, ", ,", ","), ",,", ",");
   text = Replace(text, " + ", std::string(" ") + words.plus + " ");
   text = Replace(text, " − ", std::string(" ") + words.minus + " ");
   text = Replace(text, " - ", std::string(" ") + words.minus + " ");
   text = Replace(text, " = ", std::string(" ") + words.equals + " ");
   text = Replace(text, " × ", std::string(" ") + words.times + " ");
+  // A word in capitals (SABATA, CONILL) is a word to read, not letters to spell.
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t end = i;
+    while (end < text.size() && std::isupper(static_cast<unsigned char>(text[end]))) ++end;
+    const bool word = end - i >= 2 &&
+                      (i == 0 || !std::isalpha(static_cast<unsigned char>(text[i - 1]))) &&
+                      (end == text.size() || !std::isalpha(static_cast<unsigned char>(text[end])));
+    if (word) {
+      for (std::size_t k = i; k < end; ++k)
+        text[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[k])));
+    }
+    i = end > i ? end : i + 1;
+  }
   // One space between words, none at the ends.
   std::string tidy;
   for (char c : text) {
@@ -236,6 +299,13 @@ bool Speaker::Speak(const std::string& text, Language language, const std::strin
   if (!Run(synth, log, error)) return false;
 
   std::optional<std::string> sound = ReadWholeFile(wav);
+  if (sound) {
+    TrimSilence(*sound);
+    if (!WriteWholeFile(wav, *sound)) {
+      error = "cannot write " + wav;
+      return false;
+    }
+  }
   const double seconds = sound ? WavSeconds(*sound) : -1;
   std::size_t letters = 0;
   for (char c : text) letters += c != ' ';
