@@ -1,5 +1,5 @@
-// Every module's content as it ships, its sample on the content server and its packaged default:
-// what a teacher puts in front of a class without editing it first.
+// Every module's content as it ships, its sample on the content server and its packaged default,
+// and the shared default: what a teacher puts in front of a class without editing it first.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,6 +44,8 @@ std::vector<Shipped> Files() {
     EXPECT_FALSE(m.defaultQuizes.empty()) << m.name << " names no default of its own";
     files.push_back({m.name, kAssets + "/" + m.defaultQuizes, kAssets + "/", inicial});
   }
+  // The shared default, for an entry that names none.
+  files.push_back({"shared", kAssets + "/resources/defaultQuizes.json", kAssets + "/", false});
   return files;
 }
 
@@ -52,7 +54,7 @@ TEST(ShippedContent, EveryModulesSampleAndDefaultIsReadyForAClass) {
   ASSERT_TRUE(audio.Open());
   std::map<std::string, bool> decoded;
   const std::vector<Shipped> files = Files();
-  ASSERT_EQ(files.size(), 6u);
+  ASSERT_EQ(files.size(), 7u);
   for (const Shipped& f : files) {
     SCOPED_TRACE(f.file);
     // Every file is looked at, so one run names every module that is not ready.
