@@ -39,23 +39,25 @@ TEST(ContentVoiceCommand, SpeaksEachQuestionInItsSubjectsLanguageOnceAndSafely) 
   const std::string marker = dir.File("pwned");
   const std::string hostile = "Quantes pomes hi ha? $(touch " + marker + ") `touch " + marker +
                               "`; touch " + marker + " «casa»";
-  Json doc = {
-      {"quizes",
-       {{{"title", "Mates"},
-         {"theme", 0},
-         {"numQuestions", 1},
-         {"questions",
-          {{{"title", hostile}, {"audio", ""}, {"answers", Json::array()}},
-           {{"title", "Té so"}, {"audio", "m/sounds/old.mp3"}, {"answers", Json::array()}},
-           {{"title", ""}, {"image", "m/p.png"}, {"answers", Json::array()}}}}},
-        {{"title", "Anglès"},
-         {"theme", 3},
-         {"numQuestions", 1},
-         {"questions", {{{"title", "Where is the dog?"}, {"answers", Json::array()}}}}},
-        {{"title", "Castellà"},
-         {"theme", 4},
-         {"numQuestions", 1},
-         {"questions", {{{"title", "¿Cuántos ojos tienes?"}, {"answers", Json::array()}}}}}}}};
+  Json doc = {{"quizes",
+               {{{"title", "Mates"},
+                 {"theme", 0},
+                 {"numQuestions", 1},
+                 {"questions",
+                  {{{"title", hostile}, {"audio", ""}, {"answers", Json::array()}},
+                   {{"title", "Té so"}, {"audio", "m/sounds/old.mp3"}, {"answers", Json::array()}},
+                   {{"title", ""}, {"image", "m/p.png"}, {"answers", Json::array()}},
+                   {{"title", "Compta: 2, 4, __ + 2 = ?"}, {"answers", Json::array()}}}}},
+                {{"title", "Anglès"},
+                 {"theme", 3},
+                 {"numQuestions", 1},
+                 {"questions", {{{"title", "Where is the dog?"}, {"answers", Json::array()}}}}},
+                {{"title", "Castellà"},
+                 {"theme", 4},
+                 {"numQuestions", 1},
+                 {"questions",
+                  {{{"title", "¿Cuántos ojos tienes?"}, {"answers", Json::array()}},
+                   {{"title", "¿Cuánto es 2 + 2?"}, {"answers", Json::array()}}}}}}}};
   const std::string in = dir.Write("m/quizes.json", doc.dump());
   const std::string out = dir.File("m/sounds");
 
@@ -66,9 +68,12 @@ TEST(ContentVoiceCommand, SpeaksEachQuestionInItsSubjectsLanguageOnceAndSafely) 
   struct Case {
     int quiz, question;
     const char* prefix;
-  } cases[] = {{0, 0, "m/sounds/ca-quantes-pomes-hi-ha"},
+  } cases[] = {// The name shows the words read: signs in the language, the blank a pause.
+               {0, 0, "m/sounds/ca-quantes-pomes-hi-ha"},
+               {0, 3, "m/sounds/ca-compta-2-4-mes-2-fan-"},
                {1, 0, "m/sounds/en-where-is-the-dog-"},
-               {2, 0, "m/sounds/es-cuantos-ojos-tienes-"}};
+               {2, 0, "m/sounds/es-cuantos-ojos-tienes-"},
+               {2, 1, "m/sounds/es-cuanto-es-2-mas-2-"}};
   for (const Case& c : cases) {
     const std::string address = Audio(voiced, c.quiz, c.question);
     EXPECT_EQ(address.rfind(c.prefix, 0), 0u) << address;
@@ -81,7 +86,7 @@ TEST(ContentVoiceCommand, SpeaksEachQuestionInItsSubjectsLanguageOnceAndSafely) 
   const auto stamp = std::filesystem::last_write_time(dir.File(Audio(voiced, 1, 0)));
   r = RunTool({"content", "voice", in, out, "--all"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("1 sounds made, 3 already there"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1 sounds made, 5 already there"), std::string::npos) << r.out;
   EXPECT_TRUE(std::filesystem::last_write_time(dir.File(Audio(voiced, 1, 0))) == stamp);
   Json again = Json::parse(dir.Read("m/quizes.json"));
   EXPECT_EQ(Audio(again, 0, 1).rfind("m/sounds/ca-te-so-", 0), 0u) << "--all voices it too";
