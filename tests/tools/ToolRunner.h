@@ -110,6 +110,7 @@ class RunningTool {
   RunningTool& operator=(const RunningTool&) = delete;
 
   const std::string& FirstLine() const { return firstLine_; }
+  pid_t Pid() const { return pid_; }
   std::string ReadLine() {
     std::string line;
     char c;

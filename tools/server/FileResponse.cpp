@@ -103,8 +103,10 @@ HttpResponse AnswerWithFile(const HttpRequest& request, FileDescriptor file,
     current = info.st_mtim.tv_sec <= *since;
   }
   if (current) {
-    // No body goes out; the file only gives the Content-Length the full answer would have.
-    HttpResponse r = HttpResponse::FromFile(304, std::move(file), 0, size);
+    // libmicrohttpd writes "Content-Length: 0" on it; browsers keep the length they have, while
+    // the full length would make simple clients wait for a body that never comes.
+    HttpResponse r;
+    r.status = 304;
     validators(r);
     return r;
   }
