@@ -12,7 +12,8 @@ struct HttpLimits {
   unsigned maxConnections = 4000;
   // Connections at once from one client address.
   unsigned maxPerClient = 32;
-  // The memory of one connection: its request line and headers must fit in about half of it.
+  // The memory of one connection; its request line and headers must fit in it (with a little to
+  // spare), or the answer is 431.
   std::size_t connectionMemory = 32 * 1024;
   // Header lines in one request.
   std::size_t maxHeaders = 100;
