@@ -133,7 +133,8 @@ TEST(HttpDate, ReadsBackWhatItWritesAndNothingElse) {
   EXPECT_EQ(http::ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"), 784111777);
   for (const char* bad : {"Sunday, 06-Nov-94 08:49:37 GMT", "Sun Nov  6 08:49:37 1994",
                           "Sun, 06 Nov 1994 08:49:37 UTC", "Sun, 36 Nov 1994 08:49:37 GMT",
-                          "Sun, 06 Xyz 1994 08:49:37 GMT", "Sun, 06 Nov 1994 28:49:37 GMT", ""})
+                          "Sun, 06 Xyz 1994 08:49:37 GMT", "Sun, 06 Nov 1994 28:49:37 GMT",
+                          "Sat, 31 Feb 2026 08:49:37 GMT", ""})
     EXPECT_FALSE(http::ParseHttpDate(bad)) << bad;
 }
 

@@ -42,12 +42,17 @@ std::optional<std::time_t> ParseHttpDate(std::string_view text) {
   t.tm_hour = number(17, 2);
   t.tm_min = number(20, 2);
   t.tm_sec = number(23, 2);
+  // No second 60 either: no date this server writes has a leap second.
   if (t.tm_mday < 1 || t.tm_mday > 31 || t.tm_mon < 0 || t.tm_year < 70 || t.tm_hour < 0 ||
-      t.tm_hour > 23 || t.tm_min < 0 || t.tm_min > 59 || t.tm_sec < 0 || t.tm_sec > 60 ||
+      t.tm_hour > 23 || t.tm_min < 0 || t.tm_min > 59 || t.tm_sec < 0 || t.tm_sec > 59 ||
       text[7] != ' ' || text[11] != ' ' || text[16] != ' ' || text[19] != ':' || text[22] != ':') {
     return {};
   }
-  return timegm(&t);
+  std::tm wanted = t;
+  std::time_t time = timegm(&t);
+  // timegm moves 31 Feb on to March: such a date is not one.
+  if (t.tm_mday != wanted.tm_mday || t.tm_mon != wanted.tm_mon) return {};
+  return time;
 }
 
 }  // namespace camins::http

@@ -93,7 +93,7 @@ struct HttpServer::Callbacks {
       pending->request.client = ClientAddress(connection);
       MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader,
                                 &pending->request.headers);
-      pending->refusal = self->Refusal(connection, *pending);
+      pending->refusal = self->Refusal(*pending);
       bool bodyAnnounced = !pending->request.Header("Transfer-Encoding").empty() ||
                            (!pending->request.Header("Content-Length").empty() &&
                             pending->request.Header("Content-Length") != "0");
@@ -232,7 +232,7 @@ void HttpServer::Stop() {
   [[maybe_unused]] ssize_t written = write(stop_.Get(), &one, sizeof one);
 }
 
-std::unique_ptr<HttpResponse> HttpServer::Refusal(MHD_Connection*, PendingRequest& pending) {
+std::unique_ptr<HttpResponse> HttpServer::Refusal(PendingRequest& pending) {
   HttpRequest& request = pending.request;
   if (request.headers.size() > limits_.maxHeaders)
     return std::make_unique<HttpResponse>(HttpResponse::Text(431, "Too many header lines\n"));

@@ -60,7 +60,8 @@ class HttpServer {
 
   // The answer for a request whose head has arrived, when it is known before any body: an error,
   // or nothing when the route's handler is to be asked once the body is in.
-  std::unique_ptr<HttpResponse> Refusal(MHD_Connection* connection, PendingRequest& pending);
+  std::unique_ptr<HttpResponse> Refusal(PendingRequest& pending);
+  // Queues the answer and logs it; false when libmicrohttpd cannot take it.
   bool Answer(MHD_Connection* connection, PendingRequest& pending, HttpResponse response);
   // Starts the request deadline of a connection again (it waits for a request).
   void StartWaiting(Connection& connection);
