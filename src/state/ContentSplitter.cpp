@@ -32,10 +32,8 @@ std::size_t WhiteSpaceAt(std::string_view text, std::size_t i) {
   return IsWhiteSpace(c) ? n : 0;
 }
 
-void CountAndName(Quiz& quiz, SubjectCounts& counts) {
-  const char* name = SubjectDisplayName(quiz.theme);
-  if (!name) return;
-  quiz.subjectName = name;
+void Count(const Quiz& quiz, SubjectCounts& counts) {
+  if (!SubjectDisplayName(quiz.theme)) return;
   switch (static_cast<Subject>(quiz.theme)) {
     case Subject::Mates:
       ++counts.questionNumMates;
@@ -131,13 +129,16 @@ MapResult<SplitContent> ContentSplitter::Split(std::string_view dirty) {
     result.quizes.quizes.push_back(std::move(*quiz.value));
     p = e;
   }
-  result.counts = NameAndCount(result.quizes);
+  for (Quiz& quiz : result.quizes.quizes) {
+    if (const char* name = SubjectDisplayName(quiz.theme)) quiz.subjectName = name;
+  }
+  result.counts = CountSubjects(result.quizes);
   return {std::move(result), {}};
 }
 
-SubjectCounts ContentSplitter::NameAndCount(Quizes& content) {
+SubjectCounts ContentSplitter::CountSubjects(const Quizes& content) {
   SubjectCounts counts;
-  for (Quiz& quiz : content.quizes) CountAndName(quiz, counts);
+  for (const Quiz& quiz : content.quizes) Count(quiz, counts);
   return counts;
 }
 

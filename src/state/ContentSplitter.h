@@ -25,12 +25,12 @@ class ContentSplitter {
   // one Quiz object. Never throws for any input.
   static MapResult<SplitContent> Split(std::string_view dirty);
 
-  // Writes each quiz's subjectName from its theme and counts the quizzes of each subject.
-  static SubjectCounts NameAndCount(Quizes& content);
-
   // The text the slices are cut from: white space trimmed at both ends, then every line feed
   // removed wherever it stands (carriage returns stay).
   static std::string Clean(std::string_view dirty);
+
+  // How many quizzes of each subject the content holds; themes outside the five count nowhere.
+  static SubjectCounts CountSubjects(const Quizes& content);
 };
 
 }  // namespace camins

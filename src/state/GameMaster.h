@@ -75,7 +75,11 @@ class GameMaster : public Component {
   // Quiz content.
   void LoadJsonData(std::int32_t module);
   Routine LoadingUrlJson(std::int32_t module);
+  // The shared packaged default, named by defaultJsonDataPath.
   Quizes GetDefaultJsonData() const;
+  // The default a module plays when its download fails: its own when the catalogue names one and
+  // it can be read, else the shared one.
+  Quizes GetDefaultJsonData(std::int32_t module) const;
   Quizes ParseVestroJson(const std::string& dirty);
   std::shared_ptr<Quizes> GetQuizPoints(std::int32_t modulo) const;
   Quiz GetQuiz(std::int32_t modulo, std::int32_t point) const;
