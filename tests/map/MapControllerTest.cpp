@@ -10,6 +10,7 @@
 
 #include "MapSceneRig.h"
 #include "engine/files/Files.h"
+#include "state/ContentRules.h"
 
 namespace camins::test {
 namespace {
@@ -303,6 +304,26 @@ TEST_F(MapControllerTest, ASlowDownloadOffersTheWayBackAfterAFewSeconds) {
   Frames(2);
   EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
   released = true;
+}
+
+// A theme the subject colours have no row for (a one-key slip) once stopped the map half way
+// through its start, on the loading panel for good. Such a quiz is never played: the module's
+// own default quiz of that point stands in for it.
+TEST_F(MapControllerTest, ContentBreakingARuleStillOpensTheMapWithEveryQuizPlayable) {
+  Quizes slips = MakeContent({0, 1, 2, 3, 4});
+  slips.quizes[0].theme = 5;
+  slips.quizes[6].questions[1].answerType = 7;
+  content = ContentPacker::Pack(slips);
+  Open();
+  EXPECT_FALSE(controller->loadingPanel->activeInHierarchy());
+  for (int k = 0; k < MapController::kQuizPoints; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(ContentRules::CheckQuiz(k, Marker(k).quiz), std::vector<std::string>{});
+    if (k != 0 && k != 6) {
+      EXPECT_EQ(Marker(k).quiz.title, slips.quizes[k].title);
+    }
+  }
+  EXPECT_EQ(log.Errors().size(), 2u);
 }
 
 }  // namespace
