@@ -28,6 +28,10 @@ class ContentServerFaultTest : public testing::Test {
     engine.http().Options().stallTimeout = 400ms;
     engine.http().Options().totalTimeout = 3000ms;
     // Headers promise the whole body; half of it comes, then the connection is dropped.
+    server.server.Get("/fails", [](const httplib::Request&, httplib::Response& r) {
+      r.status = 500;
+      r.set_content("oops", "text/plain");
+    });
     server.server.Get("/goes-away", [this](const httplib::Request&, httplib::Response& r) {
       r.set_content_provider(body.size(), "text/plain",
                              [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -113,6 +117,7 @@ TEST_F(ContentServerFaultTest, EachFailureMidDownloadPlaysTheDefaultWithOneLogLi
   };
   const std::string url = server.Url("/");
   const Case cases[] = {
+      {"fails", " cannot be had: HTTP/1.1 500 Internal Server Error"},
       {"goes-away", " cannot be had: "},
       {"stalls", " cannot be had: No data received for 0.4 s from " + url + "stalls"},
       {"trickles", " cannot be had: Not done within 3 s: " + url + "trickles"},
