@@ -1,5 +1,7 @@
 #include "engine/sdl/BackgroundWorker.h"
 
+#include <SDL.h>
+
 namespace camins::sdl {
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -37,12 +39,14 @@ void BackgroundWorker::Run() {
     {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
+      if (stopping_) break;
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
     job();
   }
+  // SDL keeps its error text per thread; a thread it did not start must free it itself.
+  SDL_TLSCleanup();
 }
 
 }  // namespace camins::sdl
