@@ -82,6 +82,18 @@ void BM_SevenHourMp3Refused(benchmark::State& state) {
 }
 BENCHMARK(BM_SevenHourMp3Refused)->Unit(benchmark::kMillisecond);
 
+// One frame, then 25 MB that hold none: the walk reads every byte of it.
+void BM_Mp3OfJunkRefused(benchmark::State& state) {
+  Mixer& mixer = TheMixer();
+  if (!mixer.opened) return state.SkipWithError("no mixer");
+  std::vector<std::uint8_t> bytes = camins::test::SilentMp3(0.05);
+  bytes.resize(25'000'000, 0x55);
+  camins::LogCapture log;
+  for (auto _ : state) benchmark::DoNotOptimize(mixer.audio.Decode(bytes, "junk.mp3"));
+  state.counters["refused"] = log.Errors().size() == static_cast<std::size_t>(state.iterations());
+}
+BENCHMARK(BM_Mp3OfJunkRefused)->Unit(benchmark::kMillisecond);
+
 // The mixer's whole-clip decoder, as the game called it on any download: ten minutes here.
 void BM_TenMinuteMp3DecodedWhole(benchmark::State& state) {
   if (!TheMixer().opened) return state.SkipWithError("no mixer");

@@ -53,6 +53,15 @@ TEST(MpegAudioFrames, TagsAreSkippedAndJunkIsCounted) {
   EXPECT_EQ(f.skipped, 503u);
   EXPECT_EQ(f.end, bytes.size() - 3);
 
+  // Junk past the limit ends the walk: 25 MB of it are not read byte by byte on the main thread.
+  std::vector<std::uint8_t> junk = one;
+  junk.resize(25'000'000, 0x55);
+  junk.insert(junk.end(), one.begin(), one.end());
+  MpegAudioFrames cut = MpegAudioFrames::Scan(junk, 180, 1000);
+  EXPECT_EQ(cut.frames, one.size() / 72) << "the frames after the junk are not walked";
+  EXPECT_EQ(cut.skipped, junk.size() - one.size());
+  EXPECT_EQ(cut.end, one.size());
+
   const std::vector<std::uint8_t> freeFormat = {0xFF, 0xE3, 0x08, 0xC0, 0, 0, 0, 0};
   EXPECT_TRUE(MpegAudioFrames::Scan(freeFormat, 180).freeFormat);
   EXPECT_EQ(MpegAudioFrames::Scan(freeFormat, 180).frames, 0u);

@@ -62,8 +62,8 @@ std::size_t Id3v2Length(std::span<const std::uint8_t> b, std::size_t at) {
 
 }  // namespace
 
-MpegAudioFrames MpegAudioFrames::Scan(std::span<const std::uint8_t> bytes,
-                                      double stopAfterSeconds) {
+MpegAudioFrames MpegAudioFrames::Scan(std::span<const std::uint8_t> bytes, double stopAfterSeconds,
+                                      std::size_t stopAfterSkipped) {
   MpegAudioFrames out;
   std::size_t at = 0;
   while (std::size_t tag = Id3v2Length(bytes, at)) at += tag;
@@ -84,6 +84,7 @@ MpegAudioFrames MpegAudioFrames::Scan(std::span<const std::uint8_t> bytes,
     // A frame cut off at the end, a trailing tag or junk: the decoder skips it byte by byte too.
     ++out.skipped;
     ++at;
+    if (out.skipped > stopAfterSkipped) break;
   }
   out.skipped += at < bytes.size() ? bytes.size() - at : 0;
   return out;

@@ -18,8 +18,10 @@ struct MpegAudioFrames {
   bool freeFormat = false;  // the first frame has no bitrate: its length cannot be read
 
   // Walks the frames from the start, past an ID3v2 tag; stops once they last longer than
-  // `stopAfterSeconds`.
-  static MpegAudioFrames Scan(std::span<const std::uint8_t> bytes, double stopAfterSeconds);
+  // `stopAfterSeconds`, or once more than `stopAfterSkipped` bytes were no frame (then the
+  // bytes not walked count as skipped too).
+  static MpegAudioFrames Scan(std::span<const std::uint8_t> bytes, double stopAfterSeconds,
+                              std::size_t stopAfterSkipped = SIZE_MAX);
 };
 
 }  // namespace camins

@@ -136,7 +136,7 @@ std::size_t SdlAudio::Check(const std::vector<std::uint8_t>& bytes, const std::s
     return 0;
   }
   // The whole clip is decoded into memory, so its length is read from its frames first.
-  const MpegAudioFrames frames = MpegAudioFrames::Scan(bytes, kMaxClipSeconds);
+  const MpegAudioFrames frames = MpegAudioFrames::Scan(bytes, kMaxClipSeconds, kMaxSkippedBytes);
   if (frames.longer) {
     Log::Error("audio clip " + name + ": longer than " + Minutes(kMaxClipSeconds) + " (its first " +
                std::to_string(frames.frames) + " frames last " + Minutes(frames.seconds) +
