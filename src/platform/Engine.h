@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/AssetsFolder.h"
 #include "platform/FrameService.h"
 #include "platform/RandomGenerator.h"
 #include "platform/SceneManager.h"
@@ -24,7 +25,7 @@ class GameObject;
 
 struct EnginePaths {
   std::string dataDir = ".";
-  std::string assetsDir = CAMINS_ASSETS_DIR;
+  std::string assetsDir = AssetsFolder::Default();
 };
 
 class Engine {
