@@ -4,7 +4,7 @@
 
 set(CAMINS_HOMEPAGE "https://example.org/camins/" CACHE STRING
     "The project's web address; the AppStream screenshots are read from docs/screenshots under it")
-set(CAMINS_SYSTEMD_UNIT_DIR "${CMAKE_INSTALL_LIBDIR}/systemd/system" CACHE PATH
+set(CAMINS_SYSTEMD_UNIT_DIR "lib/systemd/system" CACHE PATH
     "Where the classroom server's systemd unit goes")
 set(CAMINS_WEB_BUILD_DIR "" CACHE PATH
     "A web build of the game (scripts/build-web's build-web/www) to install and serve; empty for none")

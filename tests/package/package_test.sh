@@ -80,7 +80,10 @@ unit="$out/camins-serve.service"
 sed "s|^ExecStart=/usr/bin/|ExecStart=$root/usr/bin/|" "$root/lib/systemd/system/camins-serve.service" >"$unit"
 grep -q "^ExecStart=$root/usr/bin/camins-tool serve /var/lib/camins/content " "$unit" ||
   fail "the unit does not serve /var/lib/camins/content with the installed camins-tool"
-MANPATH="$root/usr/share/man" systemd-analyze verify "$unit" || fail "systemd-analyze verify"
+# verify only warns of an unknown or misspelt setting, so any word from it fails the test.
+verified=$(MANPATH="$root/usr/share/man" systemd-analyze verify "$unit" 2>&1) ||
+  fail "systemd-analyze verify: $verified"
+[ -z "$verified" ] || fail "systemd-analyze verify: $verified"
 # "OK" or better: an exposure of at most 4.9.
 systemd-analyze security --offline=yes --threshold=49 "$unit" >"$out/security.txt" ||
   { cat "$out/security.txt"; fail "the unit's exposure is above OK"; }
