@@ -1,6 +1,7 @@
 #include "state/GameMaster.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/AtomicFile.h"
 #include "platform/Engine.h"
@@ -45,6 +46,7 @@ void GameMaster::Awake() {
   recolor = gameObject().GetComponent<camins::Recolor>();
   if (!settings) settings = gameObject().GetComponent<Settings>();
   progressPath = Files::Combine(Files::PersistentDataPath(), kSaveName);
+  contentCache_.SetFolder(Files::PersistentDataPath());
   modulosCount = static_cast<std::int32_t>(allModules.size());
   if (Files::Exists(progressPath)) {
     LoadProgress();
@@ -262,15 +264,19 @@ void GameMaster::LoadJsonData(std::int32_t module) {
 
 Routine GameMaster::LoadingUrlJson(std::int32_t module) {
   allModules.at(module).jsonData.reset();
-  HttpRequest request = Engine::Current().http().Get(ContentAddress(module));
+  const std::string address = ContentAddress(module);
+  HttpRequest request = contentCache_.Fetch(Engine::Current().http(), address);
   co_await WaitUntil([&request] { return request.IsDone(); });
 
   std::shared_ptr<Quizes> loaded;
   if (request.Failed()) {
     Log::Error(request.Error());
+    if (request.IsNetworkError()) loaded = LastDownloaded(module, address);
   } else {
     try {
       loaded = std::make_shared<Quizes>(ParseVestroJson(request.Text()));
+      if (contentCache_.Store(address, request.Text()))
+        Engine::Current().application().NotifyDataSaved();
     } catch (const GameError& e) {
       Log::Error("Module " + std::to_string(module) + " (" + allModules[module].name +
                  "): the content does not fit the server layout: " + e.what() +
@@ -282,6 +288,24 @@ Routine GameMaster::LoadingUrlJson(std::int32_t module) {
     if (!fallback.quizes.empty()) loaded = std::make_shared<Quizes>(std::move(fallback));
   }
   allModules.at(module).jsonData = loaded;
+}
+
+std::shared_ptr<Quizes> GameMaster::LastDownloaded(std::int32_t module,
+                                                   const std::string& address) {
+  std::optional<std::string> kept = contentCache_.Load(address);
+  if (!kept) return nullptr;
+  const std::string which =
+      "Module " + std::to_string(module) + " (" + allModules[module].name + ")";
+  try {
+    auto quizes = std::make_shared<Quizes>(ParseVestroJson(*kept));
+    Log::Info(which + ": the server cannot be reached; the content last downloaded plays");
+    return quizes;
+  } catch (const GameError& e) {
+    Log::Error(which +
+               ": the content kept from the last download does not fit the server layout: " +
+               e.what() + "; it is not used");
+  }
+  return nullptr;
 }
 
 Quizes GameMaster::GetDefaultJsonData() const {
