@@ -47,10 +47,11 @@ function ready(built, what) {
   return chromium;
 }
 
-// Starts `camins-tool serve CONTENT --web WWW` on a free loopback port; resolves to the address.
-function startServer(tool, content, www) {
+// Starts `camins-tool serve CONTENT --web WWW` on a free loopback port (or on `port`, to come
+// back at the same address); resolves to the address.
+function startServer(tool, content, www, port = 0) {
   return new Promise((resolve, reject) => {
-    const server = spawn(tool, ['serve', content, '--web', www, '--port', '0'], {
+    const server = spawn(tool, ['serve', content, '--web', www, '--port', String(port)], {
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     let out = '';
