@@ -140,13 +140,15 @@ async function main() {
   const second = contentFolder(2);
   const build2 = newBuild();
   let server = await harness.startServer(tool, first, www);
-  const port = Number(new URL(server.url).port);
+  const url = server.url;
+  const port = Number(new URL(url).port);
   const requests = [];
-  const browser = await harness.launch(chromium);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'camins-web-profile-'));
+  const context = await harness.launchProfile(chromium, profile,
+    { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1, hasTouch: true });
   let game;
   try {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1, hasTouch: true });
-    game = new harness.GamePage(await context.newPage(), outDir);
+    game = new harness.GamePage(context.pages()[0] || (await context.newPage()), outDir);
 
     step('online, the page installs its service worker and is installable');
     await game.open(server.url);
@@ -163,12 +165,13 @@ async function main() {
     await game.screenshot('01-online-quiz');
     expect('the picture was fetched', server.requests().includes(`GET /${PICTURE} 200`));
     await answerAndSave(game);
-    requests.push(server.requests());
 
     step('with the server gone the app opens and the fetched module plays its content');
+    requests.push(server.requests());
     server.process.kill();
     await new Promise((resolve) => server.process.on('exit', resolve));
-    await restart(game, server.url);
+    server = null;
+    await restart(game, url);
     await game.waitShown('StartButton', 30000);
     await game.screenshot('02-offline-menu');
     expect('the offline question', (await openQuiz(game, 0)) === served(1, 0));
@@ -180,16 +183,16 @@ async function main() {
     expect(`the picture came from the worker:\n${offline}`, !offline.includes(`picture ${PICTURE}`));
 
     step('with the server gone a module never fetched plays the packaged default');
-    await restart(game, server.url);
+    await restart(game, url);
     const other = await openQuiz(game, 1);
-    expect(`module 2 plays "${other}"`, other !== served(1, 1));
+    expect(`the second module plays "${other}"`, other !== served(1, 1));
     expect('the failed download is logged once',
-      game.console.filter((l) => l.includes(`Couldn't connect to server for ${server.url}cicle-mitja/quizes.txt`)).length === 1);
+      game.console.filter((l) => l.includes(`Couldn't connect to server for ${url}cicle-mitja/quizes.txt`)).length === 1);
     await game.screenshot('04-offline-default');
 
     step('the server back with new content and a new build: the next start runs both');
     server = await harness.startServer(tool, second, build2.www, port);
-    await restart(game, server.url);
+    await restart(game, url);
     expect('the new build runs', (await game.page.evaluate(() => window.caminsTestBuild)) === 2);
     await game.waitShown('StartButton', 30000);
     await game.tap('StartButton');
@@ -206,17 +209,16 @@ async function main() {
       const builds = (await caches.keys()).filter((k) => k.startsWith('camins-build-'));
       return builds.length === 1 && builds[0] === name;
     }, want, { timeout: 30000, polling: 250 });
-    requests.push(server.requests());
 
     expect('errors in the page: ' + game.errors.join('; '), game.errors.length === 0);
     console.log(`web offline: ${((Date.now() - started) / 1000).toFixed(1)} s`);
   } finally {
     if (game) fs.writeFileSync(path.join(outDir, 'console.log'), game.console.join('\n') + '\n');
-    requests.push(server.requests());
+    if (server) requests.push(server.requests());
     fs.writeFileSync(path.join(outDir, 'requests.log'), requests.join('\n'));
-    await browser.close();
-    server.process.kill();
-    for (const dir of [first, second, build2.dir]) fs.rmSync(dir, { recursive: true, force: true });
+    await context.close();
+    if (server) server.process.kill();
+    for (const dir of [first, second, build2.dir, profile]) fs.rmSync(dir, { recursive: true, force: true });
   }
 }
 

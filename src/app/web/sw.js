@@ -16,8 +16,9 @@ const BUILD_FILES = '@CAMINS_FILES@'.split(' ');
 const BUILD_CACHE = 'camins-build-' + BUILD;
 const CONTENT_CACHE = 'camins-content-1';
 // With a copy kept, how long the network may take to start answering before the copy is used: a
-// child is waiting.
-const NETWORK_WAIT_MS = 4000;
+// child is waiting. Shorter than the game's own wait for a module it has a copy of (4 s of
+// silence), so that the game gets this copy, pictures and all, rather than giving up itself.
+const NETWORK_WAIT_MS = 3000;
 // Pictures and sounds of content long replaced go first once this many downloads are kept.
 const CONTENT_ENTRIES = 400;
 
