@@ -65,9 +65,7 @@ Module['caminsFlushStorage'] = function () {
 };
 
 // Marks in the page's performance timeline: everything downloaded, compiled and read back, just
-// before main() runs (the game marks its first drawn frame as 'camins-first-frame'); the page then
-// keeps the build for offline play, its downloads over.
+// before main() runs (the game marks its first drawn frame as 'camins-first-frame').
 Module['onRuntimeInitialized'] = function () {
   performance.mark('camins-runtime-ready');
-  window.dispatchEvent(new Event('camins-runtime-ready'));
 };
