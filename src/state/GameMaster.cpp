@@ -258,6 +258,24 @@ std::string GameMaster::ContentAddress(std::int32_t module) const {
   return base + (url.empty() || url.front() != '/' ? url : url.substr(1));
 }
 
+std::shared_ptr<Quizes> GameMaster::LastDownloaded(std::int32_t module,
+                                                   const std::string& address) {
+  std::optional<std::string> kept = contentCache_.Load(address);
+  if (!kept) return nullptr;
+  const std::string which =
+      "Module " + std::to_string(module) + " (" + allModules[module].name + ")";
+  try {
+    auto quizes = std::make_shared<Quizes>(ParseVestroJson(*kept));
+    Log::Info(which + ": the server cannot be reached; the content last downloaded plays");
+    return quizes;
+  } catch (const GameError& e) {
+    Log::Error(which +
+               ": the content kept from the last download does not fit the server layout: " +
+               e.what() + "; it is not used");
+  }
+  return nullptr;
+}
+
 void GameMaster::LoadJsonData(std::int32_t module) {
   StartCoroutine(LoadingUrlJson(module));
 }
@@ -288,24 +306,6 @@ Routine GameMaster::LoadingUrlJson(std::int32_t module) {
     if (!fallback.quizes.empty()) loaded = std::make_shared<Quizes>(std::move(fallback));
   }
   allModules.at(module).jsonData = loaded;
-}
-
-std::shared_ptr<Quizes> GameMaster::LastDownloaded(std::int32_t module,
-                                                   const std::string& address) {
-  std::optional<std::string> kept = contentCache_.Load(address);
-  if (!kept) return nullptr;
-  const std::string which =
-      "Module " + std::to_string(module) + " (" + allModules[module].name + ")";
-  try {
-    auto quizes = std::make_shared<Quizes>(ParseVestroJson(*kept));
-    Log::Info(which + ": the server cannot be reached; the content last downloaded plays");
-    return quizes;
-  } catch (const GameError& e) {
-    Log::Error(which +
-               ": the content kept from the last download does not fit the server layout: " +
-               e.what() + "; it is not used");
-  }
-  return nullptr;
 }
 
 Quizes GameMaster::GetDefaultJsonData() const {
