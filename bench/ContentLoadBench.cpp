@@ -2,10 +2,10 @@
 // sample module, as the game master runs it.
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/files/Files.h"
 #include "state/GameMaster.h"
 
 namespace {

@@ -7,16 +7,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Graphics.h"
-#include "platform/LineRenderer.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/WidgetFactory.h"
-#include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SdlWindow.h"
+#include "engine/base/Log.h"
+#include "engine/cameras/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/drawing/LineRenderer.h"
+#include "engine/drawing/SpriteRenderer.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/ui/WidgetFactory.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // traveller walking through them, among 500 objects without volumes.
 #include <benchmark/benchmark.h>
 
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/TriggerReceiver.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/TriggerReceiver.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/PosixFileWriter.h"
+#include "engine/files/PosixFileWriter.h"
 #include "state/SaveFile.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "ContentChecker.h"
 #include "ToolCommands.h"
 #include "ToolFiles.h"
-#include "platform/JsonMapper.h"
+#include "engine/formats/JsonMapper.h"
 #include "state/ContentJson.h"
 #include "state/ContentPacker.h"
 #include "state/ContentSplitter.h"

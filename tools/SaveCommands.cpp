@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ToolCommands.h"
-#include "platform/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "state/PlayerDataJson.h"
 #include "state/SaveFile.h"
 

@@ -9,10 +9,10 @@
 #include <cstdio>
 
 #include "app/ScriptDriver.h"
-#include "platform/Application.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/sdl/SdlWindow.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/sdl/SdlWindow.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace camins::app {
 

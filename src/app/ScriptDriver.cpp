@@ -6,9 +6,9 @@
 
 #include "app/ScriptLookup.h"
 #include "app/ScriptParser.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Graphics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/Graphics.h"
 
 namespace camins::app {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/ScriptCommand.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
 
 namespace camins {
 class Engine;

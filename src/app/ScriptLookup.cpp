@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "app/ScriptParser.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Objects.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "platform/Text.h"
+#include "engine/cameras/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Objects.h"
+#include "engine/drawing/Screen.h"
+#include "engine/physics/Collider.h"
+#include "engine/text/Text.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins::app {
 

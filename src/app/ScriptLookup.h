@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Vector2.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 class GameObject;

@@ -2,11 +2,11 @@
 // vowels that Catalan elides before (the list is compared exactly, accents included).
 #include "map/AccesPanel.h"
 
+#include "engine/cameras/Camera.h"
+#include "engine/core/Objects.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "map/MapController.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/Objects.h"
 #include "presentation/Recolor.h"
 #include "state/GameMaster.h"
 

@@ -5,12 +5,12 @@
 
 #include <string>
 
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "engine/text/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "navigation/QuizPointUI.h"
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
-#include "platform/WeakRef.h"
 
 namespace camins {
 

@@ -2,8 +2,8 @@
 // overlay's lower-left corner, so that the overlay's scale never enters the sums.
 #include "map/BafaradaController.h"
 
-#include "platform/GameObject.h"
-#include "platform/Objects.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 
 namespace camins {
 

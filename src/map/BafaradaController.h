@@ -3,10 +3,10 @@
 // keeps its arrow over the target.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/RectTransform.h"
-#include "platform/Vector3.h"
-#include "platform/WeakRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "engine/math/Vector3.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

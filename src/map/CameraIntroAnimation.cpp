@@ -2,8 +2,8 @@
 // touches once both the intro and the map's start are done.
 #include "map/CameraIntroAnimation.h"
 
+#include "engine/core/GameObject.h"
 #include "map/MapController.h"
-#include "platform/GameObject.h"
 
 namespace camins {
 

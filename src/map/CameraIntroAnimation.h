@@ -2,10 +2,10 @@
 // over to the follow camera after a short wait, which also lets the map take touches.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/VirtualCamera.h"
-#include "platform/WeakRef.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "engine/routines/Routine.h"
 
 namespace camins {
 

@@ -1,8 +1,8 @@
 // Each message hides and shows the traveller on its own, so two open messages both work.
 #include "map/CompleteMessage.h"
 
+#include "engine/core/Objects.h"
 #include "navigation/PlayerController.h"
-#include "platform/Objects.h"
 
 namespace camins {
 

@@ -2,10 +2,10 @@
 // open its own camera draws over the map and the traveller is hidden; closing restores both.
 #pragma once
 
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/WeakRef.h"
+#include "engine/cameras/Camera.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/WeakRef.h"
 
 namespace camins {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace camins {
 

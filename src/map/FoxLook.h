@@ -2,11 +2,11 @@
 // hops on the spot with its tail up.
 #pragma once
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Vector3.h"
-#include "platform/WeakRef.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "engine/drawing/SpriteRenderer.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

@@ -4,14 +4,14 @@
 
 #include <cmath>
 
+#include "engine/base/Log.h"
+#include "engine/cameras/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "map/MapDragger.h"
 #include "map/SubjectScoreManager.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneManager.h"
 #include "quiz/HUD_Game.h"
 #include "state/GameMaster.h"
 

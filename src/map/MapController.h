@@ -7,19 +7,19 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/core/WeakRef.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/routines/Routine.h"
+#include "engine/text/Text.h"
+#include "engine/ui/Button.h"
 #include "navigation/MapModule.h"
 #include "navigation/PlayerController.h"
 #include "navigation/QuizPointUI.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Objects.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
-#include "platform/Vector2.h"
-#include "platform/Vector3.h"
-#include "platform/WeakRef.h"
 
 namespace camins {
 

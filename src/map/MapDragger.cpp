@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
+#include "engine/cameras/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "map/MapController.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
 
 namespace camins {
 

@@ -3,13 +3,13 @@
 // field of view, never the camera itself.
 #pragma once
 
-#include "platform/AnimationCurve.h"
-#include "platform/Area2D.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Vector3.h"
-#include "platform/VirtualCamera.h"
-#include "platform/WeakRef.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Area2D.h"
+#include "engine/routines/Routine.h"
 
 namespace camins {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 namespace camins {
 

@@ -2,11 +2,11 @@
 // bobs up and down and sways a little; standing, it breathes gently.
 #pragma once
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Transform.h"
-#include "platform/Vector3.h"
-#include "platform/WeakRef.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+#include "engine/core/WeakRef.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

@@ -1,7 +1,7 @@
 // Runs every frame, as the dot containers are sized once the module's content has arrived.
 #include "map/ScoreRowFit.h"
 
-#include "platform/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

@@ -2,9 +2,9 @@
 // or 700 in a module of one subject, and the row's background follows them.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/WeakRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/WeakRef.h"
 
 namespace camins {
 

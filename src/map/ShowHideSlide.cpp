@@ -1,10 +1,10 @@
 // A newer trigger replaces a slide under way, so the element always heads for the latest place.
 #include "map/ShowHideSlide.h"
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

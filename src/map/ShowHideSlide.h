@@ -2,9 +2,9 @@
 // screen on "Hide" and back into its place on "Show".
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/TweenManager.h"
-#include "platform/Vector2.h"
+#include "engine/animation/TweenManager.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

@@ -2,10 +2,10 @@
 // or a row again once shown or hidden, so a visit's board only ever grows.
 #include "map/SubjectScoreManager.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/core/Objects.h"
 #include "map/SubjectUI.h"
-#include "platform/Animator.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
 #include "state/GameMaster.h"
 
 namespace camins {

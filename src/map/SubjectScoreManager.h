@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/WeakRef.h"
 #include "navigation/QuizPointUI.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/WeakRef.h"
 
 namespace camins {
 

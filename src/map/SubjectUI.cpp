@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "presentation/Recolor.h"
 #include "state/GameMaster.h"
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Objects.h"
-#include "platform/WeakRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/core/WeakRef.h"
+#include "engine/ui/Image.h"
 #include "state/Subject.h"
 
 namespace camins {

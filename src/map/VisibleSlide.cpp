@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "platform/Ease.h"
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
-#include "platform/Time.h"
+#include "engine/animation/Ease.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

@@ -2,9 +2,9 @@
 // fades in while the bool is on, and slides away while it is off.
 #pragma once
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Vector2.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

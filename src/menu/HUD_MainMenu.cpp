@@ -2,10 +2,10 @@
 // mode, the reset behind its confirmation, and the routine that hands the screen to a map.
 #include "menu/HUD_MainMenu.h"
 
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "map/BafaradaController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
 #include "state/GameMaster.h"
 
 namespace camins {

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/core/WeakRef.h"
+#include "engine/math/Color.h"
+#include "engine/routines/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "menu/HelpPanel.h"
 #include "menu/ModuloUI.h"
-#include "platform/Button.h"
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/LayoutGroup.h"
-#include "platform/Objects.h"
-#include "platform/RectTransform.h"
-#include "platform/Routine.h"
-#include "platform/WeakRef.h"
 
 namespace camins {
 

@@ -2,7 +2,7 @@
 // The text is drawn at half its layout size, which the sizing takes into account.
 #include "menu/HelpPanel.h"
 
-#include "platform/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace camins {
 

@@ -5,13 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
-#include "platform/Vector2.h"
-#include "platform/Vector3.h"
-#include "platform/WeakRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/text/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

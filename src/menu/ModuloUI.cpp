@@ -2,8 +2,8 @@
 // its progress flag shown by the mark and the reset control.
 #include "menu/ModuloUI.h"
 
-#include "platform/GameObject.h"
-#include "platform/Pictures.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/Pictures.h"
 
 namespace camins {
 

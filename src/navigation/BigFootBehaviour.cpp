@@ -1,8 +1,8 @@
 // Rising and sinking of the big-foot figure: one tween at a time along its parent's y.
 #include "navigation/BigFootBehaviour.h"
 
-#include "platform/Engine.h"
-#include "platform/Tweens.h"
+#include "engine/animation/Tweens.h"
+#include "engine/core/Engine.h"
 
 namespace camins {
 

@@ -1,9 +1,9 @@
 // Edge ends read through the waypoints' objects.
 #include "navigation/Edge.h"
 
+#include "engine/base/GameError.h"
+#include "engine/core/Transform.h"
 #include "navigation/NodeComponent.h"
-#include "platform/GameError.h"
-#include "platform/Transform.h"
 
 namespace camins {
 

@@ -2,8 +2,8 @@
 // moment of asking, so an edge follows a waypoint that moves.
 #pragma once
 
-#include "platform/Vector3.h"
-#include "platform/WeakRef.h"
+#include "engine/core/WeakRef.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

@@ -1,7 +1,7 @@
 // Takes the camera's whole rotation, so the part lies in a plane parallel to the screen.
 #include "navigation/FaceCamera.h"
 
-#include "platform/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace camins {
 

@@ -2,9 +2,9 @@
 // camera, so that it reads as a round badge however steeply the camera looks down on the map.
 #pragma once
 
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/WeakRef.h"
+#include "engine/cameras/Camera.h"
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
 
 namespace camins {
 

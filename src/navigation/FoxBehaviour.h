@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/TriggerReceiver.h"
-#include "platform/WeakRef.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/WeakRef.h"
+#include "engine/physics/TriggerReceiver.h"
 
 namespace camins {
 

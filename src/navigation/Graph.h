@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
 #include "navigation/Edge.h"
 #include "navigation/NodeComponent.h"
 #include "navigation/Segments.h"
-#include "platform/Component.h"
-#include "platform/WeakRef.h"
 
 namespace camins {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "navigation/PathLines.h"
 #include "navigation/Segments.h"
-#include "platform/Vector3.h"
 
 namespace camins {
 

@@ -5,14 +5,14 @@
 
 #include <map>
 
+#include "engine/drawing/Graphics.h"
+#include "engine/drawing/Pictures.h"
+#include "engine/drawing/SpriteRenderer.h"
 #include "navigation/FaceCamera.h"
 #include "navigation/MapDrawOrder.h"
 #include "navigation/MapGround.h"
 #include "navigation/MapPictures.h"
 #include "navigation/PathTrail.h"
-#include "platform/Graphics.h"
-#include "platform/Pictures.h"
-#include "platform/SpriteRenderer.h"
 
 namespace camins {
 

@@ -3,8 +3,8 @@
 // trees, pines, bushes, rocks, flowers and houses standing up towards the camera.
 #pragma once
 
+#include "engine/core/GameObject.h"
 #include "navigation/MapLayout.h"
-#include "platform/GameObject.h"
 
 namespace camins {
 

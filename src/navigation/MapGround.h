@@ -2,9 +2,9 @@
 // untextured fill is the cheapest way to cover most of the screen on the software back end.
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Drawable.h"
-#include "platform/Vector2.h"
+#include "engine/drawing/Drawable.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 
 namespace camins {
 

@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/files/Files.h"
 #include "navigation/MapLayoutError.h"
 #include "navigation/QuizPointId.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
 
 namespace camins {
 

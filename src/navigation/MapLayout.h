@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Vector2.h"
-#include "platform/Vector3.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

@@ -1,7 +1,7 @@
 // A map layout file that cannot be used; the message names the file and the member at fault.
 #pragma once
 
-#include "platform/GameError.h"
+#include "engine/base/GameError.h"
 
 namespace camins {
 

@@ -2,8 +2,8 @@
 // logic-only runs (tests, tools) get empty pictures without a complaint.
 #include "navigation/MapPictures.h"
 
-#include "platform/Graphics.h"
-#include "platform/Pictures.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/drawing/Pictures.h"
 
 namespace camins {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Sprite.h"
+#include "engine/drawing/Sprite.h"
 
 namespace camins {
 

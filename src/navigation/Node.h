@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

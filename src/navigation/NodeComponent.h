@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
 #include "navigation/Edge.h"
-#include "platform/Component.h"
-#include "platform/WeakRef.h"
 
 namespace camins {
 

@@ -3,11 +3,11 @@
 // units.
 #include "navigation/PathDrawer.h"
 
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/ParticleSystem.h"
 #include "navigation/GrowingLine.h"
 #include "navigation/PathLook.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/ParticleSystem.h"
 
 namespace camins {
 

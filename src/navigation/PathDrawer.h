@@ -5,14 +5,14 @@
 
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Objects.h"
+#include "engine/core/WeakRef.h"
+#include "engine/drawing/LineRenderer.h"
+#include "engine/routines/Routine.h"
 #include "navigation/Edge.h"
 #include "navigation/PathLines.h"
 #include "navigation/Segments.h"
-#include "platform/Component.h"
-#include "platform/LineRenderer.h"
-#include "platform/Objects.h"
-#include "platform/Routine.h"
-#include "platform/WeakRef.h"
 
 namespace camins {
 

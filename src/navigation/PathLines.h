@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/RandomGenerator.h"
+#include "engine/math/Vector3.h"
 #include "navigation/Edge.h"
 #include "navigation/Segments.h"
-#include "platform/RandomGenerator.h"
-#include "platform/Vector3.h"
 
 namespace camins {
 

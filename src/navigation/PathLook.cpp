@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "engine/drawing/ParticleSystem.h"
 #include "navigation/MapDrawOrder.h"
 #include "navigation/MapPictures.h"
 #include "navigation/PathTrail.h"
-#include "platform/ParticleSystem.h"
 
 namespace camins {
 

@@ -2,7 +2,7 @@
 // trail with a sparkling tip that shows only while the line grows.
 #pragma once
 
-#include "platform/Objects.h"
+#include "engine/core/Objects.h"
 
 namespace camins {
 

@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/GameError.h"
-#include "platform/WeakRef.h"
+#include "engine/base/GameError.h"
+#include "engine/core/WeakRef.h"
 
 namespace camins::path_search {
 

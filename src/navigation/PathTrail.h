@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/LineRenderer.h"
-#include "platform/Vector3.h"
+#include "engine/drawing/LineRenderer.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "engine/animation/Tweens.h"
+#include "engine/base/GameError.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Time.h"
 #include "navigation/Graph.h"
-#include "platform/Engine.h"
-#include "platform/GameError.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
-#include "platform/Time.h"
-#include "platform/Tweens.h"
 
 namespace camins {
 

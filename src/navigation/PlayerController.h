@@ -4,16 +4,16 @@
 
 #include <vector>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/TweenManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/WeakRef.h"
+#include "engine/math/Vector3.h"
+#include "engine/routines/Routine.h"
 #include "navigation/NodeComponent.h"
 #include "navigation/QuizPointUI.h"
 #include "navigation/SelectedDestiny.h"
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/TweenManager.h"
-#include "platform/Vector3.h"
-#include "platform/WeakRef.h"
 
 namespace camins {
 

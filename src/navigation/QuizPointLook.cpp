@@ -2,11 +2,11 @@
 // on the ground so the badge seems to stand on the map.
 #include "navigation/QuizPointLook.h"
 
+#include "engine/drawing/SpriteRenderer.h"
+#include "engine/physics/BoxCollider.h"
 #include "navigation/FaceCamera.h"
 #include "navigation/MapDrawOrder.h"
 #include "navigation/WaypointBuilder.h"
-#include "platform/BoxCollider.h"
-#include "platform/SpriteRenderer.h"
 
 namespace camins {
 

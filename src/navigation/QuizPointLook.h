@@ -3,9 +3,9 @@
 // star when perfect, over a soft shadow on the ground, with the touch area around it.
 #pragma once
 
+#include "engine/core/GameObject.h"
 #include "navigation/MapPictures.h"
 #include "navigation/QuizPointUI.h"
-#include "platform/GameObject.h"
 
 namespace camins {
 

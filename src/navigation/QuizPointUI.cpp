@@ -2,12 +2,12 @@
 // is open. Reachability looks at two paths only, the depth-wise and the shortest one.
 #include "navigation/QuizPointUI.h"
 
+#include "engine/base/Log.h"
+#include "engine/core/Objects.h"
 #include "navigation/Graph.h"
 #include "navigation/MapModule.h"
 #include "navigation/PathDrawer.h"
 #include "navigation/QuizPointId.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
 #include "presentation/Recolor.h"
 #include "state/GameMaster.h"
 #include "state/Settings.h"

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/WeakRef.h"
+#include "engine/drawing/SpriteRenderer.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
 #include "navigation/NodeComponent.h"
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Vector3.h"
-#include "platform/WeakRef.h"
 #include "state/Quiz.h"
 
 namespace camins {

@@ -2,9 +2,9 @@
 // waypoint, the path drawer and an explicit ID set by the layout.
 #include "navigation/QuizPointsBuilder.h"
 
+#include "engine/core/Engine.h"
 #include "navigation/QuizPointLook.h"
 #include "navigation/WaypointBuilder.h"
-#include "platform/Engine.h"
 
 namespace camins {
 

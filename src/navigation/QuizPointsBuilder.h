@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "navigation/MapLayout.h"
 #include "navigation/MapPictures.h"
 #include "navigation/QuizPointUI.h"
-#include "platform/GameObject.h"
 
 namespace camins {
 

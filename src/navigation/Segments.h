@@ -2,7 +2,7 @@
 // one per direction, so that a line between two waypoints is drawn once.
 #pragma once
 
-#include "platform/Vector3.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

@@ -2,7 +2,7 @@
 // hide triggers for the art.
 #include "navigation/SelectedDestiny.h"
 
-#include "platform/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace camins {
 

@@ -3,11 +3,11 @@
 // particle effect plays in a loop while it is shown.
 #pragma once
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Vector3.h"
-#include "platform/WeakRef.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "engine/drawing/ParticleSystem.h"
+#include "engine/math/Vector3.h"
 
 namespace camins {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Time.h"
+#include "engine/drawing/ParticleSystem.h"
 #include "navigation/FaceCamera.h"
 #include "navigation/MapDrawOrder.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Time.h"
 
 namespace camins {
 

@@ -3,13 +3,13 @@
 // (pop in) and "Exit" (shrink away).
 #pragma once
 
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/WeakRef.h"
+#include "engine/drawing/SpriteRenderer.h"
 #include "navigation/MapPictures.h"
 #include "navigation/SelectedDestiny.h"
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/WeakRef.h"
 
 namespace camins {
 

@@ -1,11 +1,11 @@
 // Each frame the figure follows the input axes; a change of horizontal direction starts a turn.
 #include "navigation/TestCharacterController.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
-#include "platform/Tweens.h"
+#include "engine/animation/Tweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace camins {
 

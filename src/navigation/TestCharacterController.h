@@ -2,10 +2,10 @@
 // z, and it turns to face the way it walks. It takes no part in the map logic.
 #pragma once
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/TweenManager.h"
-#include "platform/WeakRef.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/TweenManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
 
 namespace camins {
 

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 
 namespace camins {
 

@@ -1,7 +1,7 @@
 #include "presentation/AdaptiveCamera.h"
 
-#include "platform/GameObject.h"
-#include "platform/Screen.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/Screen.h"
 
 namespace camins {
 

@@ -2,9 +2,9 @@
 // the largest centred rectangle of those proportions, with bands in the clearing colour around it.
 #pragma once
 
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/Rect.h"
+#include "engine/cameras/Camera.h"
+#include "engine/core/Component.h"
+#include "engine/math/Rect.h"
 
 namespace camins {
 

@@ -1,7 +1,7 @@
 // The three colours of one school subject.
 #pragma once
 
-#include "platform/Color.h"
+#include "engine/math/Color.h"
 
 namespace camins {
 

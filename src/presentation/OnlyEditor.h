@@ -2,8 +2,8 @@
 // author): in the running game it removes itself as soon as it is made.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Objects.h"
+#include "engine/core/Component.h"
+#include "engine/core/Objects.h"
 
 namespace camins {
 

@@ -1,6 +1,6 @@
 #include "presentation/OpenURL.h"
 
-#include "platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace camins {
 

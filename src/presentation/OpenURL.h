@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "engine/core/Component.h"
 
 namespace camins {
 

@@ -1,6 +1,6 @@
 #include "presentation/PreserveAspectUI.h"
 
-#include "platform/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace camins {
 

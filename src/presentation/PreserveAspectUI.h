@@ -1,10 +1,10 @@
 // Fits a picture into a reference rectangle without distorting it: the module's quiz background.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/drawing/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

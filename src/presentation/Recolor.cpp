@@ -2,12 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
-#include "platform/Text.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Resources.h"
+#include "engine/files/Files.h"
+#include "engine/text/Text.h"
+#include "engine/ui/Image.h"
 
 namespace camins {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "engine/core/Component.h"
 #include "presentation/Colors.h"
 
 namespace camins {

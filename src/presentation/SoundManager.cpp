@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace camins {
 

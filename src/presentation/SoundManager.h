@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/GameError.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/GameError.h"
+#include "engine/core/Component.h"
 #include "presentation/SoundFile.h"
 
 namespace camins {

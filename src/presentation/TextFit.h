@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Text.h"
+#include "engine/core/Component.h"
+#include "engine/text/Text.h"
 
 namespace camins {
 

@@ -1,8 +1,8 @@
 #include "quiz/AppearAnimation.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Tweens.h"
+#include "engine/animation/Tweens.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 namespace camins {
 

@@ -2,8 +2,8 @@
 // "Appear", the block pops in from small, overshoots a little and settles.
 #pragma once
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
 
 namespace camins {
 

@@ -1,7 +1,7 @@
 #include "quiz/Confeti.h"
 
-#include "platform/GameObject.h"
-#include "platform/Objects.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 
 namespace camins {
 

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Routine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/drawing/ParticleSystem.h"
+#include "engine/routines/Routine.h"
 
 namespace camins {
 

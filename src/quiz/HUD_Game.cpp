@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Pictures.h"
-#include "platform/RandomGenerator.h"
-#include "platform/TextJitter.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RandomGenerator.h"
+#include "engine/drawing/Pictures.h"
+#include "engine/text/TextJitter.h"
+#include "engine/ui/Button.h"
 #include "presentation/PreserveAspectUI.h"
 #include "presentation/Recolor.h"
 #include "presentation/SoundManager.h"

@@ -4,14 +4,14 @@
 #include <cctype>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Graphic.h"
-#include "platform/HttpClient.h"
-#include "platform/Log.h"
-#include "platform/Pictures.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/Pictures.h"
+#include "engine/http/HttpClient.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "quiz/HUD_Game.h"
 #include "state/GameMaster.h"
 

@@ -1,7 +1,7 @@
 // The question strip of HUD_Game: numbered frames in a row that slides one step left for every
 // new question, enlarges the current frame and marks each judged one right or wrong.
-#include "platform/GameObject.h"
-#include "platform/Tweens.h"
+#include "engine/animation/Tweens.h"
+#include "engine/core/GameObject.h"
 #include "quiz/HUD_Game.h"
 
 namespace camins {

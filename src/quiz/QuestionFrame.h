@@ -2,11 +2,11 @@
 // asked, and its mark shows a right or a wrong picture once the question is judged.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
+#include "engine/core/Component.h"
+#include "engine/drawing/Sprite.h"
+#include "engine/text/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

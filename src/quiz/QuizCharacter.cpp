@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Pictures.h"
-#include "platform/RectTransform.h"
-#include "platform/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/drawing/Pictures.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace camins {
 

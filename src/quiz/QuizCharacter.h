@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Objects.h"
+#include "engine/core/Component.h"
+#include "engine/core/Objects.h"
 
 namespace camins {
 

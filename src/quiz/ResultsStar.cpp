@@ -1,6 +1,6 @@
 #include "quiz/ResultsStar.h"
 
-#include "platform/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace camins {
 

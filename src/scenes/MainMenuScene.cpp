@@ -3,16 +3,17 @@
 #include <memory>
 #include <string>
 
+#include "engine/cameras/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/drawing/Pictures.h"
+#include "engine/files/Files.h"
+#include "engine/ui/WidgetFactory.h"
 #include "map/BafaradaController.h"
 #include "menu/HUD_MainMenu.h"
 #include "menu/HelpPanel.h"
 #include "menu/ModuloUI.h"
-#include "platform/Camera.h"
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Pictures.h"
-#include "platform/Scene.h"
-#include "platform/WidgetFactory.h"
 #include "presentation/OpenURL.h"
 #include "presentation/Recolor.h"
 #include "scenes/Scenes.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/text/Text.h"
+#include "engine/ui/Button.h"
 #include "map/SubjectScoreManager.h"
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/Objects.h"
-#include "platform/Text.h"
 #include "state/SettingsPanel.h"
 
 namespace camins {

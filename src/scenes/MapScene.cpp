@@ -2,15 +2,16 @@
 // assets/maps/<scene>.json, its overlays, and the controllers that tie them together.
 #include <set>
 
+#include "engine/animation/AnimationCurve.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/files/Files.h"
 #include "map/CameraIntroAnimation.h"
 #include "map/MapController.h"
 #include "map/MapDragger.h"
-#include "platform/AnimationCurve.h"
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
 #include "scenes/MapHud.h"
 #include "scenes/MapWorld.h"
 #include "scenes/Scenes.h"

@@ -5,6 +5,14 @@
 
 #include <cmath>
 
+#include "engine/animation/Animator.h"
+#include "engine/cameras/Camera.h"
+#include "engine/cameras/CameraBrain.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/drawing/Pictures.h"
+#include "engine/drawing/SpriteRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/WidgetFactory.h"
 #include "map/FoxLook.h"
 #include "map/MovingBob.h"
 #include "navigation/BigFootBehaviour.h"
@@ -16,14 +24,6 @@
 #include "navigation/PathDrawer.h"
 #include "navigation/QuizPointsBuilder.h"
 #include "navigation/SelectedDestinyLook.h"
-#include "platform/Animator.h"
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/CameraBrain.h"
-#include "platform/Graphics.h"
-#include "platform/Pictures.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/WidgetFactory.h"
 
 namespace camins {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/math/Color.h"
+#include "engine/physics/Area2D.h"
 #include "map/AccesPanel.h"
 #include "navigation/MapLayout.h"
 #include "navigation/PlayerController.h"
 #include "navigation/QuizPointUI.h"
-#include "platform/Area2D.h"
-#include "platform/Color.h"
-#include "platform/VirtualCamera.h"
 
 namespace camins {
 

@@ -1,4 +1,4 @@
-#include "platform/SceneManager.h"
+#include "engine/core/SceneManager.h"
 #include "scenes/Scenes.h"
 
 namespace camins {

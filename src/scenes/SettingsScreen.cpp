@@ -2,8 +2,8 @@
 // RepeatSoundToggle, ResetTutorialButton and SettingsCloseButton.
 #include "scenes/SettingsScreen.h"
 
-#include "platform/GameObject.h"
-#include "platform/WidgetFactory.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/WidgetFactory.h"
 
 namespace camins {
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Files.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/files/Files.h"
 
 namespace camins {
 

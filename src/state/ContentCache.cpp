@@ -8,9 +8,9 @@
 #include <exception>
 #include <vector>
 
-#include "platform/AtomicFile.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/files/AtomicFile.h"
+#include "engine/files/Files.h"
 
 namespace camins {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/FileWriter.h"
-#include "platform/HttpClient.h"
-#include "platform/PosixFileWriter.h"
+#include "engine/files/FileWriter.h"
+#include "engine/files/PosixFileWriter.h"
+#include "engine/http/HttpClient.h"
 
 namespace camins {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/JsonFields.h"
+#include "engine/formats/JsonFields.h"
 #include "state/Quizes.h"
 
 namespace camins {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/JsonMapper.h"
+#include "engine/formats/JsonMapper.h"
 #include "state/Quizes.h"
 #include "state/SubjectCounts.h"
 

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/AtomicFile.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/GameError.h"
-#include "platform/GameObject.h"
-#include "platform/HttpClient.h"
-#include "platform/JsonMapper.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
-#include "platform/PosixFileWriter.h"
+#include "engine/base/GameError.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Resources.h"
+#include "engine/files/AtomicFile.h"
+#include "engine/files/Files.h"
+#include "engine/files/PosixFileWriter.h"
+#include "engine/formats/JsonMapper.h"
+#include "engine/http/HttpClient.h"
 #include "presentation/Recolor.h"
 #include "state/ContentJson.h"
 #include "state/ContentSplitter.h"
@@ -45,8 +46,8 @@ void GameMaster::Awake() {
   DontDestroyOnLoad(gameObject());
   recolor = gameObject().GetComponent<camins::Recolor>();
   if (!settings) settings = gameObject().GetComponent<Settings>();
-  progressPath = Files::Combine(Files::PersistentDataPath(), kSaveName);
-  contentCache_.SetFolder(Files::PersistentDataPath());
+  progressPath = Files::Combine(Resources::PersistentDataPath(), kSaveName);
+  contentCache_.SetFolder(Resources::PersistentDataPath());
   modulosCount = static_cast<std::int32_t>(allModules.size());
   if (Files::Exists(progressPath)) {
     LoadProgress();
@@ -126,7 +127,7 @@ void GameMaster::ResetModuleProgress(std::int32_t moduloIndex) {
 }
 
 void GameMaster::ResetProgress() {
-  progressPath = Files::Combine(Files::PersistentDataPath(), kSaveName);
+  progressPath = Files::Combine(Resources::PersistentDataPath(), kSaveName);
   if (Files::Exists(progressPath)) {
     Files::Delete(progressPath);
     Engine::Current().application().NotifyDataSaved();

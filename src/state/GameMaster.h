@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/FileWriter.h"
+#include "engine/core/Component.h"
+#include "engine/files/FileWriter.h"
+#include "engine/math/Color.h"
 #include "state/ContentCache.h"
 #include "state/ModuloData.h"
 #include "state/PlayerData.h"

@@ -2,7 +2,7 @@
 // of the save file.
 #include "state/PlayerDataForSerialization.h"
 
-#include "platform/GameError.h"
+#include "engine/base/GameError.h"
 #include "state/PlayerData.h"
 
 namespace camins {

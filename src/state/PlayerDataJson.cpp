@@ -5,7 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "platform/GameError.h"
+#include "engine/base/GameError.h"
 
 namespace camins {
 

@@ -1,8 +1,8 @@
 // Maps a quiz point's packaged quiz; see QuizPointData.h.
 #include "state/QuizPointData.h"
 
-#include "platform/JsonMapper.h"
-#include "platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/formats/JsonMapper.h"
 #include "state/ContentJson.h"
 
 namespace camins {

@@ -4,11 +4,11 @@
 
 #include <exception>
 
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
-#include "platform/NrbfError.h"
-#include "platform/NrbfReader.h"
-#include "platform/NrbfWriter.h"
+#include "engine/base/Log.h"
+#include "engine/files/AtomicFile.h"
+#include "engine/formats/NrbfError.h"
+#include "engine/formats/NrbfReader.h"
+#include "engine/formats/NrbfWriter.h"
 
 namespace camins {
 

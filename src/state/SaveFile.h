@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileWriter.h"
-#include "platform/PosixFileWriter.h"
+#include "engine/files/FileWriter.h"
+#include "engine/files/PosixFileWriter.h"
 #include "state/PlayerData.h"
 #include "state/PlayerDataForSerialization.h"
 

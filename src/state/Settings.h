@@ -2,7 +2,7 @@
 // in the progress record (time limit, sounds, replay control, tutorial flags).
 #pragma once
 
-#include "platform/Component.h"
+#include "engine/core/Component.h"
 #include "state/NullableArray.h"
 
 namespace camins {

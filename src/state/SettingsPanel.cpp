@@ -1,7 +1,7 @@
 // The switches are set before their handlers are attached, so showing the screen changes nothing.
 #include "state/SettingsPanel.h"
 
-#include "platform/Log.h"
+#include "engine/base/Log.h"
 #include "state/GameMaster.h"
 #include "state/Settings.h"
 

@@ -2,10 +2,10 @@
 // and the button that resets the tutorials. It writes the settings and saves nothing itself.
 #pragma once
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Toggle.h"
-#include "platform/WeakRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/WeakRef.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 
 namespace camins {
 

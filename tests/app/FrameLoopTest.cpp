@@ -8,10 +8,10 @@
 #include "app/FrameLoop.h"
 #include "app/FrameStats.h"
 #include "app/Options.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/sdl/SdlWindow.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/sdl/SdlWindow.h"
 
 namespace camins::app {
 namespace {

@@ -2,14 +2,14 @@
 // clean end, a failed check and a broken script, and the picture a screenshot line leaves.
 #include <gtest/gtest.h>
 
-#include "app/ProgramRunner.h"
 #include "sdl/HeadlessScreen.h"
+#include "support/Fixtures.h"
 
 namespace camins::test {
 namespace {
 
 TEST(ProgramScript, ACleanRunEndsWithStatusZeroAndLeavesItsScreenshot) {
-  ScratchDir dir;
+  TempDir dir;
   std::string shot = dir.File("first.png");
   std::string script = dir.Write("run.camins",
                                  "frames 3\n"
@@ -30,7 +30,7 @@ TEST(ProgramScript, ACleanRunEndsWithStatusZeroAndLeavesItsScreenshot) {
 }
 
 TEST(ProgramScript, AFailedCheckEndsWithStatusOneAndSaysWhere) {
-  ScratchDir dir;
+  TempDir dir;
   ProgramResult r = RunCamins(dir, {"--script", "-"},
                               "# from standard input\nframes 2\nexpect-text \"Cap pantalla\"\n");
   EXPECT_EQ(r.status, 1);
@@ -50,7 +50,7 @@ TEST(ProgramScript, AFailedCheckEndsWithStatusOneAndSaysWhere) {
 }
 
 TEST(ProgramScript, ABrokenOrMissingScriptStopsTheRunBeforeItStarts) {
-  ScratchDir dir;
+  TempDir dir;
   ProgramResult r = RunCamins(dir, {"--script", "-"}, "frames 1\ntapp 1 2\nwait\n");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("camins: the script on standard input has errors:\n"

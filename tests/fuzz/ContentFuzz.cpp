@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/formats/JsonMapper.h"
 #include "fuzz/FuzzCheck.h"
-#include "platform/JsonMapper.h"
 #include "state/ContentJson.h"
 #include "state/ContentPacker.h"
 #include "state/ContentSplitter.h"

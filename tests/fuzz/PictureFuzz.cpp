@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Log.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/drawing/Pictures.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
 #include "fuzz/FuzzCheck.h"
-#include "platform/Graphics.h"
-#include "platform/Log.h"
-#include "platform/Pictures.h"
-#include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SdlWindow.h"
 
 namespace {
 // One headless window for the whole run: opening SDL per input would measure SDL, not decoding.

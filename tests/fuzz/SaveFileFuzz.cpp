@@ -10,13 +10,13 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/base/GameError.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/formats/NrbfError.h"
 #include "fuzz/FuzzCheck.h"
-#include "platform/Engine.h"
-#include "platform/GameError.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/NrbfError.h"
-#include "platform/Objects.h"
 #include "state/GameMaster.h"
 #include "state/PlayerData.h"
 #include "state/SaveFile.h"

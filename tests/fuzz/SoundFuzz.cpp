@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/sdl/SdlAudio.h"
 #include "fuzz/FuzzCheck.h"
-#include "platform/Log.h"
-#include "platform/sdl/SdlAudio.h"
 
 namespace {
 // One mixer for the whole run, as the game has.

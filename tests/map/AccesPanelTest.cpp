@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MapSceneRig.h"
-#include "platform/Image.h"
+#include "engine/ui/Image.h"
 
 namespace camins::test {
 namespace {

@@ -2,11 +2,11 @@
 // side, and the placement of the list, the bubble and its arrow over a target.
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/drawing/NullRenderer.h"
+#include "engine/ui/WidgetFactory.h"
 #include "map/BafaradaController.h"
-#include "platform/Engine.h"
-#include "platform/Graphics.h"
-#include "platform/NullRenderer.h"
-#include "platform/WidgetFactory.h"
 
 namespace camins {
 namespace {

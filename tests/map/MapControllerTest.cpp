@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MapSceneRig.h"
-#include "platform/Files.h"
+#include "engine/files/Files.h"
 
 namespace camins::test {
 namespace {

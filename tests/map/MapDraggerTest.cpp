@@ -5,17 +5,17 @@
 
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/cameras/Camera.h"
+#include "engine/cameras/CameraBrain.h"
+#include "engine/core/Engine.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/drawing/NullRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiRaycaster.h"
+#include "engine/ui/WidgetFactory.h"
 #include "map/MapController.h"
 #include "map/MapDragger.h"
-#include "platform/Camera.h"
-#include "platform/CameraBrain.h"
-#include "platform/Engine.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/NullRenderer.h"
-#include "platform/UiRaycaster.h"
-#include "platform/WidgetFactory.h"
 
 namespace camins {
 namespace {

@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "MapSceneRig.h"
+#include "engine/drawing/LineRenderer.h"
+#include "engine/drawing/SpriteRenderer.h"
+#include "engine/text/Text.h"
 #include "navigation/PathDrawer.h"
-#include "platform/LineRenderer.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Text.h"
 #include "quiz/HUD_Game.h"
 
 namespace camins::test {

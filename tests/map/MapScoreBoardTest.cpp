@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "MapSceneRig.h"
+#include "engine/ui/Image.h"
 #include "map/SubjectUI.h"
-#include "platform/Image.h"
 
 namespace camins::test {
 namespace {

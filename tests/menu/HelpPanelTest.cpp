@@ -2,9 +2,9 @@
 // opened, and its return control running what the opener asked for.
 #include <gtest/gtest.h>
 
+#include "engine/DrawingFixture.h"
+#include "engine/ui/WidgetFactory.h"
 #include "menu/HelpPanel.h"
-#include "platform/DrawingFixture.h"
-#include "platform/WidgetFactory.h"
 
 namespace camins {
 namespace {

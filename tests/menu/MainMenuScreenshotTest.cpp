@@ -3,9 +3,9 @@
 // its help, and the settings. The pictures are kept in the test's temporary folder.
 #include <gtest/gtest.h>
 
+#include "engine/core/Objects.h"
+#include "engine/ui/Style.h"
 #include "menu/HUD_MainMenu.h"
-#include "platform/Objects.h"
-#include "platform/Style.h"
 #include "scenes/Scenes.h"
 #include "sdl/HeadlessScreen.h"
 #include "state/GameMaster.h"

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "TravellerMap.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "navigation/BigFootBehaviour.h"
 #include "navigation/FoxBehaviour.h"
 #include "navigation/TestCharacterController.h"
-#include "platform/BoxCollider.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
 
 namespace camins {
 namespace {

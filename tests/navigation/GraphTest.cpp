@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/GameError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "navigation/Graph.h"
 #include "navigation/Node.h"
 #include "navigation/NodeComponent.h"
-#include "platform/Engine.h"
-#include "platform/GameError.h"
-#include "platform/GameObject.h"
-#include "platform/Objects.h"
 
 namespace camins {
 namespace {

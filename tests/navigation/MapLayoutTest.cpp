@@ -8,15 +8,15 @@
 #include <set>
 #include <sstream>
 
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "navigation/Graph.h"
 #include "navigation/MapLayout.h"
 #include "navigation/MapLayoutCheck.h"
 #include "navigation/MapLayoutError.h"
 #include "navigation/QuizPointId.h"
 #include "navigation/WaypointBuilder.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
 
 namespace camins {
 namespace {

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/cameras/Camera.h"
+#include "engine/core/Objects.h"
 #include "navigation/MapDecorationBuilder.h"
 #include "navigation/MapLayout.h"
 #include "navigation/MapPictures.h"
@@ -13,9 +16,6 @@
 #include "navigation/QuizPointUI.h"
 #include "navigation/QuizPointsBuilder.h"
 #include "navigation/SelectedDestinyLook.h"
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
 #include "presentation/Recolor.h"
 #include "sdl/HeadlessScreen.h"
 #include "state/GameMaster.h"

@@ -5,6 +5,10 @@
 
 #include <set>
 
+#include "engine/DrawingFixture.h"
+#include "engine/base/Log.h"
+#include "engine/drawing/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
 #include "navigation/FaceCamera.h"
 #include "navigation/MapDecorationBuilder.h"
 #include "navigation/MapLayout.h"
@@ -12,10 +16,6 @@
 #include "navigation/PathTrail.h"
 #include "navigation/QuizPointsBuilder.h"
 #include "navigation/SelectedDestinyLook.h"
-#include "platform/BoxCollider.h"
-#include "platform/DrawingFixture.h"
-#include "platform/Log.h"
-#include "platform/ParticleSystem.h"
 
 namespace camins {
 namespace {

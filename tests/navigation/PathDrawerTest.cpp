@@ -5,14 +5,14 @@
 
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/ParticleSystem.h"
 #include "navigation/NodeComponent.h"
 #include "navigation/PathDrawer.h"
 #include "navigation/PathLook.h"
 #include "navigation/PathTrail.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/ParticleSystem.h"
 
 namespace camins {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RandomGenerator.h"
 #include "navigation/GrowingLine.h"
 #include "navigation/NodeComponent.h"
 #include "navigation/PathLines.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/RandomGenerator.h"
 
 namespace camins {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TravellerMap.h"
-#include "platform/Objects.h"
+#include "engine/core/Objects.h"
 
 namespace camins {
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "navigation/MapModule.h"
 #include "navigation/NodeComponent.h"
 #include "navigation/PathDrawer.h"
 #include "navigation/QuizPointUI.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
 #include "presentation/Recolor.h"
 #include "state/GameMaster.h"
 #include "state/Settings.h"

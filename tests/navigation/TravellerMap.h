@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "navigation/NodeComponent.h"
 #include "navigation/PlayerController.h"
 #include "navigation/QuizPointUI.h"
 #include "navigation/SelectedDestiny.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
 
 namespace camins::testing {
 

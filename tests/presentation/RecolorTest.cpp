@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/DrawingFixture.h"
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/Text.h"
+#include "engine/DrawingFixture.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/files/Files.h"
+#include "engine/text/Text.h"
+#include "engine/ui/Image.h"
 #include "presentation/Recolor.h"
 
 namespace camins {

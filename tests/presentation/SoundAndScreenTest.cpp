@@ -1,13 +1,13 @@
 // Named sounds, screen fitting, web addresses from controls and authoring-only objects.
 #include <gtest/gtest.h>
 
-#include "platform/Audio.h"
-#include "platform/AudioSource.h"
-#include "platform/DrawingFixture.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
-#include "platform/Sprite.h"
+#include "engine/DrawingFixture.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/drawing/Sprite.h"
 #include "presentation/AdaptiveCamera.h"
 #include "presentation/OnlyEditor.h"
 #include "presentation/OpenURL.h"

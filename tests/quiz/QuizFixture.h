@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Graphics.h"
-#include "platform/NullRenderer.h"
-#include "platform/Objects.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Resources.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/drawing/NullRenderer.h"
+#include "engine/files/Files.h"
+#include "engine/ui/Button.h"
 #include "presentation/Recolor.h"
 #include "quiz/HUD_Game.h"
 #include "scenes/Scenes.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/Log.h"
-#include "platform/TextJitter.h"
+#include "engine/base/Log.h"
+#include "engine/text/TextJitter.h"
 #include "quiz/QuizFixture.h"
 #include "support/HttpTestServer.h"
 

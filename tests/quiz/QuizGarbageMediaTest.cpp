@@ -7,8 +7,8 @@
 #include <functional>
 #include <thread>
 
-#include "platform/Log.h"
-#include "platform/sdl/SdlAudio.h"
+#include "engine/base/Log.h"
+#include "engine/sdl/SdlAudio.h"
 #include "quiz/QuizFixture.h"
 #include "support/HttpTestServer.h"
 

@@ -11,7 +11,7 @@
 #include <set>
 #include <thread>
 
-#include "platform/Log.h"
+#include "engine/base/Log.h"
 #include "quiz/QuizFixture.h"
 #include "support/HttpTestServer.h"
 

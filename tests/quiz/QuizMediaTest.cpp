@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/Log.h"
+#include "engine/base/Log.h"
 #include "quiz/QuizFixture.h"
 #include "support/HttpTestServer.h"
 

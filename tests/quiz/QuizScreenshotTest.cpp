@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/HttpClient.h"
-#include "platform/sdl/SdlAudio.h"
+#include "engine/http/HttpClient.h"
+#include "engine/sdl/SdlAudio.h"
 #include "presentation/PreserveAspectUI.h"
 #include "quiz/QuizFixture.h"
 #include "sdl/HeadlessScreen.h"

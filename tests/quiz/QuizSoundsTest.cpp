@@ -2,11 +2,11 @@
 // confetti's fanfare are MPEG clips of the intended lengths in the scene's sound table.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Graphics.h"
-#include "platform/NullRenderer.h"
-#include "platform/Objects.h"
-#include "platform/sdl/SdlAudio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Objects.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/drawing/NullRenderer.h"
+#include "engine/sdl/SdlAudio.h"
 #include "presentation/SoundManager.h"
 #include "quiz/Confeti.h"
 #include "scenes/Scenes.h"

@@ -2,8 +2,8 @@
 // star and the confetti burst that removes itself.
 #include <gtest/gtest.h>
 
-#include "platform/AudioSource.h"
-#include "platform/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/drawing/ParticleSystem.h"
 #include "quiz/Confeti.h"
 #include "quiz/QuizFixture.h"
 

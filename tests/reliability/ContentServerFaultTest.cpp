@@ -6,11 +6,11 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/HttpClient.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/http/HttpClient.h"
 #include "state/GameMaster.h"
 #include "state/Settings.h"
 #include "support/Fixtures.h"

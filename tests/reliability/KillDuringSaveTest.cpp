@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/AtomicFile.h"
+#include "engine/files/AtomicFile.h"
 #include "state/SaveFile.h"
 #include "support/Fixtures.h"
 

@@ -5,12 +5,12 @@
 
 #include <filesystem>
 
-#include "platform/AtomicFile.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/files/AtomicFile.h"
+#include "engine/files/Files.h"
 #include "state/GameMaster.h"
 #include "state/SaveFile.h"
 #include "state/Settings.h"

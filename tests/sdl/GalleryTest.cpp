@@ -2,13 +2,13 @@
 // items, the world overlay shows above its character, particles and a wavy line show in the world.
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/LineRenderer.h"
-#include "platform/ParticleSystem.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextJitter.h"
-#include "platform/WidgetFactory.h"
+#include "engine/cameras/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/LineRenderer.h"
+#include "engine/drawing/ParticleSystem.h"
+#include "engine/drawing/SpriteRenderer.h"
+#include "engine/text/TextJitter.h"
+#include "engine/ui/WidgetFactory.h"
 #include "sdl/HeadlessScreen.h"
 
 namespace camins::test {

@@ -2,11 +2,11 @@
 // the DejaVu font found on this machine.
 #include <gtest/gtest.h>
 
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Pictures.h"
-#include "platform/WidgetFactory.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/Pictures.h"
+#include "engine/files/Files.h"
+#include "engine/ui/WidgetFactory.h"
 #include "sdl/HeadlessScreen.h"
 
 namespace camins::test {

@@ -2,11 +2,11 @@
 // in the world, and an overlay with a panel, a label and a button.
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/LineRenderer.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/WidgetFactory.h"
+#include "engine/cameras/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/drawing/LineRenderer.h"
+#include "engine/drawing/SpriteRenderer.h"
+#include "engine/ui/WidgetFactory.h"
 #include "sdl/HeadlessScreen.h"
 
 namespace camins::test {

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Input.h"
-#include "platform/sdl/SdlInputEvents.h"
-#include "platform/sdl/SdlWindow.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/sdl/SdlInputEvents.h"
+#include "engine/sdl/SdlWindow.h"
 
 namespace camins {
 namespace {

@@ -1,7 +1,7 @@
 // What the software renderer's cache of copies holds on to.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/SoftwareQuadCache.h"
+#include "engine/sdl/SoftwareQuadCache.h"
 #include "sdl/HeadlessScreen.h"
 
 namespace camins::test {

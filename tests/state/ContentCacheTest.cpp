@@ -9,11 +9,11 @@
 #include <memory>
 #include <thread>
 
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/files/Files.h"
 #include "state/ContentCache.h"
 #include "state/GameMaster.h"
 #include "state/Settings.h"

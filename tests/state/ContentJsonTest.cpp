@@ -1,7 +1,7 @@
 // Mapping the quiz content's JSON onto the records: defaults, unknown members, wrong types.
 #include <gtest/gtest.h>
 
-#include "platform/JsonMapper.h"
+#include "engine/formats/JsonMapper.h"
 #include "state/ContentJson.h"
 
 namespace camins {

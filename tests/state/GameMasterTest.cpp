@@ -2,11 +2,11 @@
 // files for another catalogue, unreadable files, and one instance across menu loads.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/files/Files.h"
 #include "presentation/Recolor.h"
 #include "state/GameMaster.h"
 #include "state/SaveFile.h"

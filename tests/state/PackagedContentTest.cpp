@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "platform/Files.h"
-#include "platform/JsonMapper.h"
+#include "engine/files/Files.h"
+#include "engine/formats/JsonMapper.h"
 #include "state/Catalogue.h"
 #include "state/ContentJson.h"
 #include "state/ContentSplitter.h"

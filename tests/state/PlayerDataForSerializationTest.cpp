@@ -2,7 +2,7 @@
 // catch line reports.
 #include <gtest/gtest.h>
 
-#include "platform/GameError.h"
+#include "engine/base/GameError.h"
 #include "state/PlayerData.h"
 #include "state/PlayerDataForSerialization.h"
 

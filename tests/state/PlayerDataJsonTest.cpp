@@ -1,7 +1,7 @@
 // The save tool's JSON form of the stored record: exact one-line output, strict input.
 #include <gtest/gtest.h>
 
-#include "platform/GameError.h"
+#include "engine/base/GameError.h"
 #include "state/PlayerDataJson.h"
 
 namespace camins {

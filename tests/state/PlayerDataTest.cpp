@@ -2,7 +2,7 @@
 // with more rows than modules, and the order in which a failure leaves the record.
 #include <gtest/gtest.h>
 
-#include "platform/GameError.h"
+#include "engine/base/GameError.h"
 #include "state/PlayerData.h"
 
 namespace camins {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Log.h"
+#include "engine/base/Log.h"
 #include "state/QuizPointData.h"
 
 namespace camins {

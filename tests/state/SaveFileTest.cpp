@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "platform/AtomicFile.h"
-#include "platform/Log.h"
-#include "platform/NrbfError.h"
+#include "engine/base/Log.h"
+#include "engine/files/AtomicFile.h"
+#include "engine/formats/NrbfError.h"
 #include "state/PlayerDataJson.h"
 #include "state/SaveFile.h"
 #include "support/FaultyFileWriter.h"

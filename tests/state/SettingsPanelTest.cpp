@@ -3,14 +3,14 @@
 // reaches the save file when the application quits.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
-#include "platform/NullRenderer.h"
-#include "platform/Objects.h"
-#include "platform/UiInput.h"
-#include "platform/UiRaycaster.h"
-#include "platform/WidgetFactory.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Objects.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/drawing/NullRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiRaycaster.h"
+#include "engine/ui/WidgetFactory.h"
 #include "scenes/SettingsScreen.h"
 #include "state/GameMaster.h"
 #include "state/Settings.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/FileError.h"
-#include "platform/PosixFileWriter.h"
+#include "engine/files/FileError.h"
+#include "engine/files/PosixFileWriter.h"
 
 namespace camins::test {
 

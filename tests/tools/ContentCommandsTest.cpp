@@ -5,17 +5,17 @@
 #include <functional>
 #include <random>
 
-#include "platform/JsonMapper.h"
+#include "engine/formats/JsonMapper.h"
 #include "state/ContentJson.h"
 #include "state/Subject.h"
-#include "tools/ToolRunner.h"
+#include "support/Fixtures.h"
 
 namespace camins {
 namespace {
 
+using test::ProgramResult;
 using test::RunTool;
 using test::TempDir;
-using test::ToolResult;
 
 const std::string kFixtures = std::string(CAMINS_FIXTURES_DIR) + "/content/";
 
@@ -53,7 +53,7 @@ std::vector<std::string> Lines(const std::string& text, const std::string& prefi
 }
 
 TEST(ContentSplitCommand, PrintsEveryMemberAndTheCounts) {
-  ToolResult r = RunTool({"content", "split", kFixtures + "server-22.txt"});
+  ProgramResult r = RunTool({"content", "split", kFixtures + "server-22.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
   nlohmann::ordered_json out = nlohmann::ordered_json::parse(r.out);
   std::vector<std::string> keys;
@@ -87,7 +87,7 @@ TEST(ContentSplitCommand, BrokenAnswersAndMissingFilesExitOne) {
       {kFixtures, "camins-tool: cannot read"},
   };
   for (const Case& c : cases) {
-    ToolResult r = RunTool({"content", "split", c.file});
+    ProgramResult r = RunTool({"content", "split", c.file});
     EXPECT_EQ(r.status, 1) << c.file;
     EXPECT_EQ(r.out, "") << c.file;
     EXPECT_NE(r.err.find(c.error), std::string::npos) << c.file << ": " << r.err;
@@ -123,9 +123,9 @@ TEST(ContentPackCommand, SplitGivesThePackedQuizzesBack) {
       }
     }
     std::string in = dir.Write("in.json", ToJson(content).dump());
-    ToolResult packed = RunTool({"content", "pack", in, dir.File("server.txt")});
+    ProgramResult packed = RunTool({"content", "pack", in, dir.File("server.txt")});
     ASSERT_EQ(packed.status, 0) << packed.err;
-    ToolResult split = RunTool({"content", "split", dir.File("server.txt")});
+    ProgramResult split = RunTool({"content", "split", dir.File("server.txt")});
     ASSERT_EQ(split.status, 0) << split.err;
     MapResult<Quizes> back = JsonMapper::FromText<Quizes>(split.out);
     ASSERT_TRUE(back) << back.error;
@@ -151,12 +151,12 @@ TEST(ContentPackCommand, RefusesWhatTheGameCouldNotRead) {
   };
   for (const Case& c : cases) {
     std::string in = dir.Write("in.json", c.document);
-    ToolResult r = RunTool({"content", "pack", in, dir.File("out.txt")});
+    ProgramResult r = RunTool({"content", "pack", in, dir.File("out.txt")});
     EXPECT_EQ(r.status, 1) << c.document;
     EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.txt")));
   }
-  ToolResult unwritable =
+  ProgramResult unwritable =
       RunTool({"content", "pack", dir.Write("in.json", ToJson(ValidContent()).dump()),
                dir.File("no/such/folder/out.txt")});
   EXPECT_EQ(unwritable.status, 1);
@@ -166,11 +166,11 @@ TEST(ContentPackCommand, RefusesWhatTheGameCouldNotRead) {
 TEST(ContentCheckCommand, ValidContentPassesInBothForms) {
   TempDir dir;
   std::string document = dir.Write("content.json", ToJson(ValidContent()).dump(2));
-  ToolResult r = RunTool({"content", "check", document});
+  ProgramResult r = RunTool({"content", "check", document});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, document + ": 22 quizzes, no problems found\n");
   ASSERT_EQ(RunTool({"content", "pack", document, dir.File("server.txt")}).status, 0);
-  ToolResult layout = RunTool({"content", "check", dir.File("server.txt")});
+  ProgramResult layout = RunTool({"content", "check", dir.File("server.txt")});
   EXPECT_EQ(layout.status, 0) << layout.out;
 }
 
@@ -215,7 +215,7 @@ TEST(ContentCheckCommand, OneLinePerProblem) {
     Quizes content = ValidContent();
     c.change(content);
     std::string file = dir.Write("content.json", ToJson(content).dump());
-    ToolResult r = RunTool({"content", "check", file});
+    ProgramResult r = RunTool({"content", "check", file});
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_EQ(Lines(r.out, file + ": "), c.lines);
   }
@@ -233,7 +233,7 @@ TEST(ContentCheckCommand, UnreadableContentIsOneLine) {
   TempDir dir;
   for (const Case& c : cases) {
     std::string file = dir.Write("content.txt", c.text);
-    ToolResult r = RunTool({"content", "check", file});
+    ProgramResult r = RunTool({"content", "check", file});
     EXPECT_EQ(r.status, 1);
     std::vector<std::string> lines = Lines(r.out, file + ": ");
     ASSERT_EQ(lines.size(), 1u) << r.out;

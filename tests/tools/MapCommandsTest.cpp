@@ -6,25 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "tools/ToolRunner.h"
+#include "support/Fixtures.h"
 
 namespace camins {
 namespace {
 
+using test::ProgramResult;
 using test::RunTool;
 using test::TempDir;
-using test::ToolResult;
 
 TEST(MapCheckCommand, ExitsWithOneOnAnyFaultAndListsThemOnePerLine) {
   for (const char* name : {"MapCicleInicial", "MapCicleMitja", "MapCicleSuperior"}) {
-    ToolResult r = RunTool({"map", "check", name});
+    ProgramResult r = RunTool({"map", "check", name});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out, std::string(name) +
                          ": 22 markers, 24 links, all reachable from \"QuizPointUI (1)\"\n");
   }
 
   const std::string broken = std::string(CAMINS_FIXTURES_DIR) + "/maps/BrokenMap.json";
-  ToolResult r = RunTool({"map", "check", broken});
+  ProgramResult r = RunTool({"map", "check", broken});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5) << r.out;
   EXPECT_NE(r.out.find(broken + ": no marker has ID 19\n"), std::string::npos) << r.out;

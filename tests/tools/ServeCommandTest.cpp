@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "tools/ToolRunner.h"
+#include "support/Fixtures.h"
 
 namespace camins {
 namespace {
@@ -135,7 +135,7 @@ TEST(ServeCommand, ServesTheWebBuildBesideTheContent) {
   EXPECT_EQ(gz->status, 200) << "the gzipped copy is a file of the build like any other";
 
   TempDir empty;
-  test::ToolResult r = RunTool({"serve", root.Path().string(), "--web", empty.Path().string()});
+  test::ProgramResult r = RunTool({"serve", root.Path().string(), "--web", empty.Path().string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("holds no web build"), std::string::npos) << r.err;
 }
@@ -169,7 +169,7 @@ TEST(ServeCommand, BadArgumentsAreRefused) {
       {{"serve"}, 2, "usage: camins-tool serve"},
   };
   for (const Case& c : cases) {
-    test::ToolResult r = RunTool(c.args);
+    test::ProgramResult r = RunTool(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
   }

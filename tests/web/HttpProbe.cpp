@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/HttpClient.h"
+#include "engine/http/HttpClient.h"
 
 using namespace camins;
 

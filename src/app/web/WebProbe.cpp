@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/ScriptLookup.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/text/Text.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "state/GameMaster.h"
 #include "state/Settings.h"
 

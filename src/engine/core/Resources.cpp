@@ -1,0 +1,29 @@
+#include "engine/core/Resources.h"
+
+#include "engine/core/Engine.h"
+#include "engine/files/Files.h"
+
+namespace camins {
+
+std::string Resources::PersistentDataPath() {
+  std::string dir = Engine::Current().paths().dataDir;
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string Resources::AssetPath(const std::string& relative) {
+  return Files::Combine(Engine::Current().paths().assetsDir, relative);
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& name) {
+  // Resource names never leave the resources folder.
+  if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
+    return std::nullopt;
+  for (const char* ext : {"", ".json", ".txt"}) {
+    std::string path = AssetPath("resources/" + name + ext);
+    if (Files::Exists(path)) return Files::ReadAll(path);
+  }
+  return std::nullopt;
+}
+
+}  // namespace camins

@@ -1,0 +1,19 @@
+// The running engine's folders: the persistent data folder and the packaged resources in assets/.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace camins {
+
+class Resources {
+ public:
+  // The folder for the save file, with a trailing separator.
+  static std::string PersistentDataPath();
+  // A packaged text resource by name, with or without its extension (.json, .txt).
+  static std::optional<std::string> LoadText(const std::string& name);
+  // The full path of a packaged file under assets/.
+  static std::string AssetPath(const std::string& relative);
+};
+
+}  // namespace camins

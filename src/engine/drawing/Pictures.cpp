@@ -1,0 +1,85 @@
+#include "engine/drawing/Pictures.h"
+
+#include <cstdint>
+
+#include "engine/base/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/drawing/Graphics.h"
+#include "engine/files/Files.h"
+#include "engine/formats/ImageHeader.h"
+
+namespace camins {
+
+namespace {
+std::uint32_t Be32(const std::string& b, std::size_t at) {
+  auto u = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[i]));
+  };
+  return u(at) << 24 | u(at + 1) << 16 | u(at + 2) << 8 | u(at + 3);
+}
+
+// Every chunk of a PNG lies inside the bytes, up to its end chunk. The PNG decoder loops for ever
+// on a chunk that runs past the end of an in-memory picture, so a cut-off download is refused.
+bool PngChunksInside(const std::string& bytes) {
+  std::size_t at = 8;
+  while (at + 12 <= bytes.size()) {
+    std::uint32_t length = Be32(bytes, at);
+    if (length > bytes.size() - at - 12) return false;
+    if (bytes.compare(at + 4, 4, "IEND") == 0) return true;
+    at += 12 + std::size_t(length);
+  }
+  return false;
+}
+
+TexturePtr Decode(const std::string& bytes, const std::string& label) {
+  if (!Graphics::HasCurrent()) {
+    Log::Error("picture " + label + ": nothing draws pictures here");
+    return nullptr;
+  }
+  return Graphics::Current().renderer().DecodePicture(bytes, label);
+}
+}  // namespace
+
+TexturePtr Pictures::LoadTexture(const std::string& path) {
+  std::string file = Files::Exists(path) ? path : Resources::AssetPath(path);
+  auto load = [&]() -> TexturePtr {
+    auto bytes = Files::ReadAll(file);
+    if (!bytes) {
+      Log::Error("picture " + path + ": cannot be read");
+      return nullptr;
+    }
+    return Decode(*bytes, path);
+  };
+  return Graphics::HasCurrent() ? Graphics::Current().SharedPicture(file, load) : load();
+}
+
+Sprite Pictures::Load(const std::string& path, Vector2 pivot, float pixelsPerUnit) {
+  TexturePtr t = LoadTexture(path);
+  return t ? Sprite::Whole(std::move(t), pivot, pixelsPerUnit) : Sprite();
+}
+
+TexturePtr Pictures::FromDownload(const std::string& bytes, const std::string& source) {
+  auto header = ImageHeader::Read(bytes);
+  if (!header) {
+    Log::Error("picture " + source + ": not a PNG or JPEG picture");
+    return nullptr;
+  }
+  if (header->width > kMaxDownloadSide || header->height > kMaxDownloadSide) {
+    Log::Error("picture " + source + ": " + std::to_string(header->width) + "x" +
+               std::to_string(header->height) + " is larger than 4096x4096; refused");
+    return nullptr;
+  }
+  if (header->format == PictureFormat::Png && !PngChunksInside(bytes)) {
+    Log::Error("picture " + source + ": a PNG picture cut off or with chunks past its end");
+    return nullptr;
+  }
+  TexturePtr t = Decode(bytes, source);
+  // The decoder read the same header; a different size means the header lied.
+  if (t && (t->width() > kMaxDownloadSide || t->height() > kMaxDownloadSide)) {
+    Log::Error("picture " + source + ": decoded larger than its header said; refused");
+    return nullptr;
+  }
+  return t;
+}
+
+}  // namespace camins

@@ -1,0 +1,26 @@
+// Pictures from files and from downloaded bytes. A downloaded picture must be a whole PNG or a JPEG
+// of at most 4096 × 4096 pixels, read from its header before anything is decoded, so that a hostile
+// download cannot exhaust memory or hang the decoder; the game's own pictures are not capped. Every
+// failure is a log line and an empty result.
+#pragma once
+
+#include <string>
+
+#include "engine/drawing/Sprite.h"
+#include "engine/drawing/Texture.h"
+
+namespace camins {
+
+class Pictures {
+ public:
+  static constexpr int kMaxDownloadSide = 4096;
+
+  // A packaged picture (a path under assets/, or any file path), as a sprite of the whole texture.
+  static Sprite Load(const std::string& path, Vector2 pivot = {0.5f, 0.5f},
+                     float pixelsPerUnit = 100);
+  static TexturePtr LoadTexture(const std::string& path);
+  // Bytes that came over the network; `source` names them in log lines.
+  static TexturePtr FromDownload(const std::string& bytes, const std::string& source);
+};
+
+}  // namespace camins

@@ -1,0 +1,48 @@
+// The HTTP client seam: GET requests polled once per frame, without threads or blocking calls.
+// The desktop build implements it on libcurl; a web build swaps in the browser's fetch.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/http/HttpRequest.h"
+
+namespace camins {
+
+struct HttpOptions {
+  // A larger body ends the transfer as a network error.
+  std::size_t maxBodyBytes = std::size_t{32} << 20;
+  // A transfer that receives no byte for this long ends as a network error, so that a server
+  // that accepts and never answers cannot hold a loading screen forever.
+  std::chrono::milliseconds stallTimeout{30000};
+};
+
+class HttpClient {
+ public:
+  virtual ~HttpClient() = default;
+
+  // Starts a GET; only http and https addresses are fetched, TLS certificates are verified.
+  // The options in force now apply to this request.
+  virtual HttpRequest Get(const std::string& url) = 0;
+
+  // Moves every transfer on without waiting; the per-frame scheduler calls it once per frame.
+  virtual void Poll() = 0;
+
+  // Transfers still under way.
+  virtual std::size_t ActiveCount() const = 0;
+
+  HttpOptions& Options() { return options_; }
+
+ protected:
+  HttpOptions options_;
+};
+
+// The error text of a transfer that stalled, the same for every implementation.
+std::string StallError(std::chrono::milliseconds stallTimeout, const std::string& url);
+
+// The platform's implementation.
+std::unique_ptr<HttpClient> CreateHttpClient(const HttpOptions& options = {});
+
+}  // namespace camins

@@ -1,0 +1,41 @@
+// Sound through SDL2_mixer: clips decoded from memory into the device's format, voices on mixer
+// channels. On the dummy driver (headless runs) is-playing follows the game's clock instead.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+
+namespace camins::sdl {
+
+class SdlAudio : public Audio {
+ public:
+  SdlAudio();
+  ~SdlAudio() override;
+
+  // Opens the mixer on the audio device, or on the dummy driver when there is no device (then
+  // voices follow the clock). False, with a log line, when not even that works: nothing decodes.
+  bool Open();
+  bool followsClock() const { return followClock_; }
+
+  std::shared_ptr<AudioClip> Decode(const std::vector<std::uint8_t>& bytes,
+                                    const std::string& name) override;
+
+ protected:
+  bool StartOutput(Voice voice, const AudioClip& clip, float volume) override;
+  void StopOutput(Voice voice) override;
+  void SetOutputVolume(Voice voice, float volume) override;
+  bool OutputPlaying(Voice voice, double endsAt) const override;
+
+ private:
+  class Mixer;
+  int ChannelOf(Voice voice) const;
+
+  // Shared with every clip, so that the mixer stays open until the last clip is gone.
+  std::shared_ptr<Mixer> mixer_;
+  std::vector<Voice> channelVoice_;  // which voice each mixer channel plays
+  bool followClock_ = false;
+};
+
+}  // namespace camins::sdl
