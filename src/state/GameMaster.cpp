@@ -1,6 +1,7 @@
 #include "state/GameMaster.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/base/GameError.h"
 #include "engine/base/Log.h"
@@ -46,6 +47,7 @@ void GameMaster::Awake() {
   recolor = gameObject().GetComponent<camins::Recolor>();
   if (!settings) settings = gameObject().GetComponent<Settings>();
   progressPath = Files::Combine(Resources::PersistentDataPath(), kSaveName);
+  contentCache_.SetFolder(Resources::PersistentDataPath());
   modulosCount = static_cast<std::int32_t>(allModules.size());
   if (Files::Exists(progressPath)) {
     LoadProgress();
@@ -257,21 +259,43 @@ std::string GameMaster::ContentAddress(std::int32_t module) const {
   return base + (url.empty() || url.front() != '/' ? url : url.substr(1));
 }
 
+std::shared_ptr<Quizes> GameMaster::LastDownloaded(std::int32_t module,
+                                                   const std::string& address) {
+  std::optional<std::string> kept = contentCache_.Load(address);
+  if (!kept) return nullptr;
+  const std::string which =
+      "Module " + std::to_string(module) + " (" + allModules[module].name + ")";
+  try {
+    auto quizes = std::make_shared<Quizes>(ParseVestroJson(*kept));
+    Log::Info(which + ": the server cannot be reached; the content last downloaded plays");
+    return quizes;
+  } catch (const GameError& e) {
+    Log::Error(which +
+               ": the content kept from the last download does not fit the server layout: " +
+               e.what() + "; it is not used");
+  }
+  return nullptr;
+}
+
 void GameMaster::LoadJsonData(std::int32_t module) {
   StartCoroutine(LoadingUrlJson(module));
 }
 
 Routine GameMaster::LoadingUrlJson(std::int32_t module) {
   allModules.at(module).jsonData.reset();
-  HttpRequest request = Engine::Current().http().Get(ContentAddress(module));
+  const std::string address = ContentAddress(module);
+  HttpRequest request = contentCache_.Fetch(Engine::Current().http(), address);
   co_await WaitUntil([&request] { return request.IsDone(); });
 
   std::shared_ptr<Quizes> loaded;
   if (request.Failed()) {
     Log::Error(request.Error());
+    if (request.IsNetworkError()) loaded = LastDownloaded(module, address);
   } else {
     try {
       loaded = std::make_shared<Quizes>(ParseVestroJson(request.Text()));
+      if (contentCache_.Store(address, request.Text()))
+        Engine::Current().application().NotifyDataSaved();
     } catch (const GameError& e) {
       Log::Error("Module " + std::to_string(module) + " (" + allModules[module].name +
                  "): the content does not fit the server layout: " + e.what() +
