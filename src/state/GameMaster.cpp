@@ -47,6 +47,7 @@ void GameMaster::Awake() {
   recolor = gameObject().GetComponent<camins::Recolor>();
   if (!settings) settings = gameObject().GetComponent<Settings>();
   progressPath = Files::Combine(Resources::PersistentDataPath(), kSaveName);
+  contentCache_.SetFolder(Resources::PersistentDataPath());
   modulosCount = static_cast<std::int32_t>(allModules.size());
   StartProgress();
 
@@ -278,6 +279,25 @@ std::string GameMaster::ContentAddress(std::int32_t module) const {
   return base + (url.empty() || url.front() != '/' ? url : url.substr(1));
 }
 
+std::shared_ptr<Quizes> GameMaster::LastDownloaded(std::int32_t module,
+                                                   const std::string& address) {
+  std::optional<std::string> kept = contentCache_.Load(address);
+  if (!kept) return nullptr;
+  const std::string which = ModuleName(module);
+  try {
+    auto quizes = std::make_shared<Quizes>(ParseVestroJson(*kept));
+    // Kept as the server sent it: its quizzes are checked again, as on the day it came.
+    if (!KeepPlayableQuizzes(module, *quizes)) return nullptr;
+    Log::Info(which + ": the server cannot be reached; the content last downloaded plays");
+    return quizes;
+  } catch (const GameError& e) {
+    Log::Error(which +
+               ": the content kept from the last download does not fit the server layout: " +
+               e.what() + "; it is not used");
+  }
+  return nullptr;
+}
+
 void GameMaster::LoadJsonData(std::int32_t module) {
   StartCoroutine(LoadingUrlJson(module));
 }
@@ -289,17 +309,25 @@ std::string GameMaster::ModuleName(std::int32_t module) const {
 Routine GameMaster::LoadingUrlJson(std::int32_t module) {
   allModules.at(module).jsonData.reset();
   const std::string address = ContentAddress(module);
-  HttpRequest request = Engine::Current().http().Get(address);
+  HttpRequest request = contentCache_.Fetch(Engine::Current().http(), address);
   co_await WaitUntil([&request] { return request.IsDone(); });
 
   std::shared_ptr<Quizes> loaded;
   if (request.Failed()) {
-    Log::Error(ModuleName(module) + ": the content from " + address +
-               " cannot be had: " + request.Error() + "; the packaged default is used");
+    // With a copy kept, the line after this one says whether it plays.
+    const bool copyKept =
+        request.IsNetworkError() && Files::IsPresent(contentCache_.PathFor(address));
+    Log::Error(ModuleName(module) + ": the content from " + address + " cannot be had: " +
+               request.Error() + (copyKept ? "" : "; the packaged default is used"));
+    if (copyKept) loaded = LastDownloaded(module, address);
   } else {
     try {
       loaded = std::make_shared<Quizes>(ParseVestroJson(request.Text()));
-      if (!KeepPlayableQuizzes(module, *loaded)) loaded.reset();
+      if (!KeepPlayableQuizzes(module, *loaded)) {
+        loaded.reset();
+      } else if (contentCache_.Store(address, request.Text())) {
+        Engine::Current().application().NotifyDataSaved();
+      }
     } catch (const GameError& e) {
       Log::Error(ModuleName(module) + ": the content from " + address +
                  " does not fit the server layout: " + e.what() + "; the packaged default is used");
