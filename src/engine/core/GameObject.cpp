@@ -34,6 +34,7 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   bool was = activeInHierarchy_;
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+  if (was != activeInHierarchy_ && Engine::HasCurrent()) Engine::Current().NoteShownChange();
   if (!was && activeInHierarchy_) Engine::Current().WakeTree(*this);
 }
 
