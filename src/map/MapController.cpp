@@ -130,8 +130,9 @@ void MapController::InitMap() {
 
 void MapController::BackToMap() {
   PlayerController* p = player.Get();
+  // A completion message may hide the traveller right now: the offer waits under it.
   if (QuizPointUI* here = p ? p->currentPoint.Get() : nullptr; here && here->state != 2)
-    p->gameObject().SendMessage("SetAccesButton", here);
+    p->gameObject().SendMessage("SetAccesButton", here, true);
   if (Button* b = menuButton.Get()) b->interactable = true;
   Show(loadingPanel, false);
   Show(infoPanel, true);

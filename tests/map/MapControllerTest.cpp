@@ -162,6 +162,9 @@ TEST_F(MapControllerTest, ThePassedMessageComesOnceThenTheAllPerfectOneAndNeverT
   Tap("CompleteMessageClose");
   EXPECT_EQ(count("HalfCompleteMessage"), 0);
   EXPECT_TRUE(traveller->gameObject().activeSelf());
+  // The message asks for the stars: the point where the traveller stands is offered again.
+  ASSERT_NE(FindByName("AccesButton"), nullptr);
+  EXPECT_TRUE(FindByName("AccesButton")->GetComponent<Button>()->interactable);
 
   PlayedAndReturned(1);  // again: shown once per visit
   EXPECT_EQ(count("HalfCompleteMessage"), 0);

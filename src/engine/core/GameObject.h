@@ -91,7 +91,9 @@ class GameObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Calls the method of that name on every component of this object and its shown descendants.
-  void SendMessage(const std::string& method, const std::any& arg = {});
+  // To the shown object and its shown descendants; with `toHidden`, to hidden ones too (an
+  // offer made while a message hides its receiver, which it finds when shown again).
+  void SendMessage(const std::string& method, const std::any& arg = {}, bool toHidden = false);
 
   WeakRef<GameObject> Weak() { return WeakRef<GameObject>(this, life_); }
   const Lifetime& life() const { return life_; }
