@@ -90,9 +90,8 @@ class GameObject {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  // Calls the method of that name on every component of this object and its shown descendants.
-  // To the shown object and its shown descendants; with `toHidden`, to hidden ones too (an
-  // offer made while a message hides its receiver, which it finds when shown again).
+  // Calls the method of that name on every component of this object and its shown descendants;
+  // with `toHidden`, on hidden ones too (an offer made while a message hides its receiver).
   void SendMessage(const std::string& method, const std::any& arg = {}, bool toHidden = false);
 
   WeakRef<GameObject> Weak() { return WeakRef<GameObject>(this, life_); }
