@@ -18,6 +18,9 @@ int ContentSplit(const Args& args);
 int ContentCheck(const Args& args);
 // content pack IN.json OUT: a {"quizes": [...]} document → the server layout.
 int ContentPack(const Args& args);
+// content voice IN.json OUTDIR [--all] [--lang L] [--base DIR]: a spoken sound for each question
+// without one, written into OUTDIR, its address into the content.
+int ContentVoice(const Args& args);
 // serve DIR [--port N] [--bind ADDR]: read-only static content server.
 int Serve(const Args& args);
 // map check NAME|FILE [--assets DIR]: one line per fault of a map layout; exit 1 on any.

@@ -21,6 +21,8 @@ const Command kCommands[] = {
     {"content", "split", "content split FILE", camins::tool::ContentSplit},
     {"content", "check", "content check FILE", camins::tool::ContentCheck},
     {"content", "pack", "content pack IN.json OUT", camins::tool::ContentPack},
+    {"content", "voice", "content voice IN.json OUTDIR [--all] [--lang ca|en|es] [--base DIR]",
+     camins::tool::ContentVoice},
     {"map", "check", "map check NAME|FILE [--assets DIR]", camins::tool::MapCheck},
     {"serve", nullptr, "serve DIR [--web DIR] [--port N] [--bind ADDR]", camins::tool::Serve},
     {nullptr, nullptr, nullptr, nullptr},

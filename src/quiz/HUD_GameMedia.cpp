@@ -1,7 +1,9 @@
 // The question media of HUD_Game: pictures and sounds fetched from the content server when a
 // question is laid out, pictures faded in, the question sound played when it arrives. A download
-// that ends after its question has been left is dropped, never shown on the next one.
+// that ends after its question has been left is dropped, never shown on the next one. A packaged
+// default's media are read from the assets folder instead: they must work with no network.
 #include <cctype>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -9,6 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/drawing/Pictures.h"
+#include "engine/core/Resources.h"
+#include "engine/files/Files.h"
 #include "engine/http/HttpClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -52,23 +56,40 @@ Routine HUD_Game::GetImage(std::string url, Image* img) {
     Log::Error(Where(actualQuestion) + ": a picture without an address");
     co_return;
   }
-  const std::string address = MediaAddress(url);
-  if (address.empty()) {
-    Log::Error(Where(actualQuestion) + ": picture " + url + " refused: only http and https");
-    co_return;
+  const bool packaged = quiz.packaged;
+  HttpRequest request;
+  if (packaged) {
+    // A frame later, as a download would land: the question is laid out whole first.
+    co_await NextFrame{};
+  } else {
+    const std::string address = MediaAddress(url);
+    if (address.empty()) {
+      Log::Error(Where(actualQuestion) + ": picture " + url + " refused: only http and https");
+      co_return;
+    }
+    request = Engine::Current().http().Get(address);
+    // Leaving the question drops the request, which ends its transfer.
+    co_await WaitUntil([&] { return request.IsDone() || question != shownQuestion_; });
   }
-  HttpRequest request = Engine::Current().http().Get(address);
-  // Leaving the question drops the request, which ends its transfer.
-  co_await WaitUntil([&] { return request.IsDone() || question != shownQuestion_; });
   if (question != shownQuestion_) {
     Log::Info("picture " + url + " dropped: its question is no longer shown");
     co_return;
   }
-  if (request.Failed()) {
+  std::string bytes;
+  if (packaged) {
+    std::optional<std::string> file = Resources::LoadAsset(url);
+    if (!file) {
+      Log::Error(Where(actualQuestion) + ": picture " + url + " is not among the packaged files");
+      co_return;
+    }
+    bytes = std::move(*file);
+  } else if (request.Failed()) {
     Log::Info("picture " + url + ": " + request.Error());
     co_return;
+  } else {
+    bytes = request.Text();
   }
-  TexturePtr texture = Pictures::FromDownload(request.Text(), url);
+  TexturePtr texture = Pictures::FromDownload(bytes, url);
   if (!texture || !target) co_return;
   target->sprite = Sprite::Whole(std::move(texture), {0.5f, 0.5f});
   target->SetEnabled(true);
@@ -84,30 +105,47 @@ Routine HUD_Game::GetSound(std::string url, AudioSource* audio) {
     target->Stop();
     target->clip = nullptr;
   }
-  const std::string address = MediaAddress(url);
-  if (address.empty()) {
-    Log::Error(Where(actualQuestion) + ": sound " + url + " refused: only http and https");
-    if (questionSound) questionSound->SetActive(false);
-    co_return;
+  const bool packaged = quiz.packaged;
+  HttpRequest request;
+  if (packaged) {
+    co_await NextFrame{};
+  } else {
+    const std::string address = MediaAddress(url);
+    if (address.empty()) {
+      Log::Error(Where(actualQuestion) + ": sound " + url + " refused: only http and https");
+      if (questionSound) questionSound->SetActive(false);
+      co_return;
+    }
+    request = Engine::Current().http().Get(address);
+    co_await WaitUntil([&] { return request.IsDone() || question != shownQuestion_; });
   }
-  HttpRequest request = Engine::Current().http().Get(address);
-  co_await WaitUntil([&] { return request.IsDone() || question != shownQuestion_; });
   // A sound that comes once its question is judged would talk over the next one.
   Button* control = questionSound ? questionSound->GetComponentInChildren<Button>(true) : nullptr;
   if (question != shownQuestion_ || (control && !control->interactable)) {
     Log::Info("sound " + url + " dropped: its question is no longer asked");
     co_return;
   }
-  if (request.Failed()) {
+  std::vector<std::uint8_t> bytes;
+  if (packaged) {
+    std::optional<std::string> file = Resources::LoadAsset(url);
+    if (!file) {
+      Log::Error(Where(actualQuestion) + ": sound " + url + " is not among the packaged files");
+      if (questionSound) questionSound->SetActive(false);
+      co_return;
+    }
+    bytes.assign(file->begin(), file->end());
+  } else if (request.Failed()) {
     Log::Info("sound " + url + ": " + request.Error());
     if (questionSound) questionSound->SetActive(false);
     co_return;
+  } else {
+    auto body = request.Bytes();
+    bytes.assign(body.begin(), body.end());
   }
   Audio* service = Audio::Find();
   std::shared_ptr<AudioClip> clip;
   if (service) {
-    auto bytes = request.Bytes();
-    clip = service->Decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), url);
+    clip = service->Decode(bytes, url);
   } else {
     Log::Error("sound " + url + ": no audio service to play it");
   }

@@ -33,6 +33,8 @@ namespace {
 
 // Over every overlay of the map below it.
 constexpr int kSortingOrder = 100;
+// The question picture's width: the card's left part, up to the text answers beside it.
+constexpr float kQuestionPictureWidth = 500;
 
 // Answer backdrops: a calm blue to start, then green or red once judged.
 constexpr Color kNormalColor = Color::Hex(0x3D5A80);
@@ -221,10 +223,10 @@ GameObject& TextAnswer(GameObject& grid, HUD_Game& hud, int p) {
 
 // A picture answer: its picture first, then the frame that takes the backdrop colour.
 GameObject& PictureAnswer(GameObject& row, HUD_Game& hud, int p) {
-  RectTransform& rt = WidgetFactory::MakeRect(row, "ImgAnswer_" + std::to_string(p), {250, 250});
+  RectTransform& rt = WidgetFactory::MakeRect(row, "ImgAnswer_" + std::to_string(p), {320, 320});
   GameObject& control = rt.gameObject();
   Image& picture = WidgetFactory::MakeImage(control, "Picture", Sprite(), {0, 0}, true);
-  picture.rectTransform().Stretch(18, 18, 18, 18);
+  picture.rectTransform().Stretch(16, 16, 16, 16);
   Image& frame = WidgetFactory::MakePanel(control, "Frame", {0, 0}, kNormalColor);
   frame.rectTransform().Stretch();
   frame.fillCenter = false;
@@ -251,23 +253,27 @@ void BuildQuestion(GameObject& root, HUD_Game& hud, const QuizPictures& pics) {
   Fitted(text, 24);
 
   Text& imgText = Label(q, "QuestionImgText", "", 50, Style::ink, true);
-  imgText.rectTransform().SetAnchor({0.5f, 1}).SetSizeDelta({1000, 170});
+  imgText.rectTransform().SetAnchor({0.5f, 1}).SetSizeDelta({900, 170});
   imgText.rectTransform().SetAnchoredPosition({225, -110});
   Fitted(imgText, 24);
   imgText.SetEnabled(false);
 
-  Image& holder = WidgetFactory::MakePanel(q, "QuestionImage", {400, 400}, Style::background);
+  // The picture takes the card's left part, from its top margin to its bottom margin, up to the
+  // answers; it keeps its own shape inside, so a tall screen gives it no more than its width.
+  Image& holder = WidgetFactory::MakePanel(q, "QuestionImage", {0, 0}, Color(1, 1, 1, 0));
   holder.raycastTarget = false;
-  holder.rectTransform().SetAnchoredPosition({-510, -30});
+  holder.rectTransform().SetAnchors({0, 0}, {0, 1}).SetPivot({0, 0.5f});
+  // A little above the middle, clear of the quiz character that stands over the lower left.
+  holder.rectTransform().SetSizeDelta({kQuestionPictureWidth, -200}).SetAnchoredPosition({24, 50});
   Image& picture = WidgetFactory::MakeImage(holder.gameObject(), "Picture", Sprite(), {0, 0}, true);
   picture.raycastTarget = false;
-  picture.rectTransform().Stretch(16, 16, 16, 16);
+  picture.rectTransform().Stretch();
   holder.gameObject().SetActive(false);
 
-  RectTransform& answers = WidgetFactory::MakeRect(q, "Answers", {1000, 460});
+  RectTransform& answers = WidgetFactory::MakeRect(q, "Answers", {1400, 460});
   answers.SetAnchoredPosition({0, -70});
   GridLayoutGroup& grid =
-      WidgetFactory::MakeGrid(answers.gameObject(), "TextAnswers", {0, 0}, {470, 128}, 2, {36, 28});
+      WidgetFactory::MakeGrid(answers.gameObject(), "TextAnswers", {0, 0}, {440, 128}, 2, {36, 28});
   grid.rectTransform().Stretch();
   RowLayoutGroup& row = WidgetFactory::MakeRow(answers.gameObject(), "PictureAnswers", {0, 0}, 24);
   row.rectTransform().Stretch(0, 140, 0, 0);

@@ -34,6 +34,7 @@ std::vector<ModuloData> Catalogue::Parse(const std::string& text, std::string& e
       m.urlJson = Member(e, "urlJson", i);
       m.background = Member(e, "background", i);
       m.character = Member(e, "character", i);
+      m.defaultQuizes = Member(e, "defaultQuizes", i);
       if (m.scene.empty())
         throw std::runtime_error("module " + std::to_string(i) + " has no scene");
       modules.push_back(std::move(m));

@@ -32,10 +32,8 @@ std::size_t WhiteSpaceAt(std::string_view text, std::size_t i) {
   return IsWhiteSpace(c) ? n : 0;
 }
 
-void CountAndName(Quiz& quiz, SubjectCounts& counts) {
-  const char* name = SubjectDisplayName(quiz.theme);
-  if (!name) return;
-  quiz.subjectName = name;
+void Count(const Quiz& quiz, SubjectCounts& counts) {
+  if (!SubjectDisplayName(quiz.theme)) return;
   switch (static_cast<Subject>(quiz.theme)) {
     case Subject::Mates:
       ++counts.questionNumMates;
@@ -131,8 +129,17 @@ MapResult<SplitContent> ContentSplitter::Split(std::string_view dirty) {
     result.quizes.quizes.push_back(std::move(*quiz.value));
     p = e;
   }
-  for (Quiz& quiz : result.quizes.quizes) CountAndName(quiz, result.counts);
+  for (Quiz& quiz : result.quizes.quizes) {
+    if (const char* name = SubjectDisplayName(quiz.theme)) quiz.subjectName = name;
+  }
+  result.counts = CountSubjects(result.quizes);
   return {std::move(result), {}};
+}
+
+SubjectCounts ContentSplitter::CountSubjects(const Quizes& content) {
+  SubjectCounts counts;
+  for (const Quiz& quiz : content.quizes) Count(quiz, counts);
+  return counts;
 }
 
 }  // namespace camins

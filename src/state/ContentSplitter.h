@@ -28,6 +28,9 @@ class ContentSplitter {
   // The text the slices are cut from: white space trimmed at both ends, then every line feed
   // removed wherever it stands (carriage returns stay).
   static std::string Clean(std::string_view dirty);
+
+  // How many quizzes of each subject the content holds; themes outside the five count nowhere.
+  static SubjectCounts CountSubjects(const Quizes& content);
 };
 
 }  // namespace camins

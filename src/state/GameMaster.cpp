@@ -279,49 +279,75 @@ Routine GameMaster::LoadingUrlJson(std::int32_t module) {
     }
   }
   if (!loaded) {
-    Quizes fallback = GetDefaultJsonData();
+    Quizes fallback = GetDefaultJsonData(module);
     if (!fallback.quizes.empty()) loaded = std::make_shared<Quizes>(std::move(fallback));
   }
+  // The board counts what this map plays, whichever content it turned out to be.
+  if (loaded) SetSubjectCounts(ContentSplitter::CountSubjects(*loaded));
   allModules.at(module).jsonData = loaded;
 }
 
-Quizes GameMaster::GetDefaultJsonData() const {
-  auto text = Resources::LoadText(defaultJsonDataPath);
+namespace {
+// Maps a packaged default's text; every quiz of it is marked as packaged.
+Quizes PackagedContent(const std::optional<std::string>& text, const std::string& name) {
   if (!text) {
-    Log::Error("The packaged default content '" + defaultJsonDataPath + "' cannot be read");
+    Log::Error("The packaged default content '" + name + "' cannot be read");
     return {};
   }
   MapResult<Quizes> mapped = JsonMapper::FromText<Quizes>(*text);
   if (!mapped) {
-    Log::Error("The packaged default content '" + defaultJsonDataPath +
-               "' is broken: " + mapped.error);
+    Log::Error("The packaged default content '" + name + "' is broken: " + mapped.error);
     return {};
   }
+  if (mapped.value->quizes.empty()) {
+    Log::Error("The packaged default content '" + name + "' holds no quizzes");
+    return {};
+  }
+  for (Quiz& quiz : mapped.value->quizes) quiz.packaged = true;
   return std::move(*mapped.value);
+}
+}  // namespace
+
+Quizes GameMaster::GetDefaultJsonData() const {
+  return PackagedContent(Resources::LoadText(defaultJsonDataPath), defaultJsonDataPath);
+}
+
+Quizes GameMaster::GetDefaultJsonData(std::int32_t module) const {
+  const std::string& own = allModules.at(module).defaultQuizes;
+  if (own.empty()) return GetDefaultJsonData();
+  Quizes content = PackagedContent(Resources::LoadAsset(own), own);
+  if (content.quizes.empty()) {
+    Log::Info("Module " + std::to_string(module) + " plays the shared default instead");
+    return GetDefaultJsonData();
+  }
+  return content;
 }
 
 Quizes GameMaster::ParseVestroJson(const std::string& dirty) {
   MapResult<SplitContent> split = ContentSplitter::Split(dirty);
   if (!split) throw ArgumentError(split.error);
-  const SubjectCounts& c = split.value->counts;
+  SetSubjectCounts(split.value->counts);
+  return std::move(split.value->quizes);
+}
+
+void GameMaster::SetSubjectCounts(const SubjectCounts& c) {
   questionNumMates = c.questionNumMates;
   questionNumLlengua = c.questionNumLlengua;
   questionNumMedi = c.questionNumMedi;
   questionNumAngles = c.questionNumAngles;
   questionNumCastella = c.questionNumCastella;
-  return std::move(split.value->quizes);
 }
 
 std::shared_ptr<Quizes> GameMaster::GetQuizPoints(std::int32_t modulo) const {
   const auto& data = allModules.at(modulo).jsonData;
-  return data ? data : std::make_shared<Quizes>(GetDefaultJsonData());
+  return data ? data : std::make_shared<Quizes>(GetDefaultJsonData(modulo));
 }
 
 Quiz GameMaster::GetQuiz(std::int32_t modulo, std::int32_t point) const {
   const auto& data = allModules.at(modulo).jsonData;
   if (data) return data->quizes.at(point);
   Log::Info("Json Data is null. Loaded default points");
-  return GetDefaultJsonData().quizes.at(point);
+  return GetDefaultJsonData(modulo).quizes.at(point);
 }
 
 bool GameMaster::QuizPointsLoaded(std::int32_t modulo) const {

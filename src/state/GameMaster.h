@@ -14,6 +14,7 @@
 #include "state/PlayerData.h"
 #include "state/Quizes.h"
 #include "state/SaveFile.h"
+#include "state/SubjectCounts.h"
 
 namespace camins {
 
@@ -74,7 +75,11 @@ class GameMaster : public Component {
   // Quiz content.
   void LoadJsonData(std::int32_t module);
   Routine LoadingUrlJson(std::int32_t module);
+  // The shared packaged default, named by defaultJsonDataPath.
   Quizes GetDefaultJsonData() const;
+  // The default a module plays when its download fails: its own when the catalogue names one and
+  // it can be read, else the shared one.
+  Quizes GetDefaultJsonData(std::int32_t module) const;
   Quizes ParseVestroJson(const std::string& dirty);
   std::shared_ptr<Quizes> GetQuizPoints(std::int32_t modulo) const;
   Quiz GetQuiz(std::int32_t modulo, std::int32_t point) const;
@@ -90,6 +95,7 @@ class GameMaster : public Component {
   std::string ContentAddress(std::int32_t module) const;
 
  private:
+  void SetSubjectCounts(const SubjectCounts& counts);
   bool ReadSaveFile();
   void KeepAside(const std::string& suffix);
 

@@ -17,6 +17,9 @@ struct ModuloData {
   std::shared_ptr<Quizes> jsonData;  // null until content loading has finished
   std::string background;            // quiz screen background, a packaged picture's path
   std::string character;             // name of the quiz character's object template
+  // The module's own packaged default content, a path under the assets folder; empty: the shared
+  // default of the game master.
+  std::string defaultQuizes;
 };
 
 }  // namespace camins

@@ -17,6 +17,9 @@ struct Quiz {
   std::int32_t character = 0;     // carried, read by nothing
   std::int32_t numQuestions = 0;  // asked per play; the score ratio's denominator
   std::vector<Questions> questions;
+  // Run time, never in JSON: the quiz comes from a packaged default, so its media addresses name
+  // files under the assets folder, not addresses on the content server.
+  bool packaged = false;
 
   bool operator==(const Quiz&) const = default;
 };

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Plays the first module with its content server down: the packaged default quizzes are played,
-# the game goes on, and the failed download is the one error logged.
+# Plays the first module with its content server down: the module's own packaged default is played
+# with its packaged pictures and sounds, the game goes on, and the failed download is the one error
+# logged (a picture or sound missing from the package would be another).
 # Usage: server_down_test.sh CAMINS CAMINS_TOOL SCRIPT_DIR OUT_DIR
 set -eu
 camins=$1

@@ -260,6 +260,7 @@ TEST_F(MapControllerTest, WithoutAnyContentTheLoadingPanelSaysSoAndLeadsBack) {
   content = "not the server layout";
   MakeGameMaster();
   master->defaultJsonDataPath = "noSuchResource";
+  for (ModuloData& m : master->allModules) m.defaultQuizes = "resources/noSuchDefault.json";
   RegisterScenes();
   ASSERT_TRUE(engine.scenes().LoadScene("MapCicleInicial"));
   controller = FindObjectOfType<MapController>();

@@ -220,5 +220,44 @@ TEST_F(QuizMedia, APictureAnswerWithoutItsPictureCanStillBeTapped) {
   EXPECT_TRUE(hud->lastAnswerFlag);
 }
 
+TEST_F(QuizMedia, APackagedQuizReadsItsMediaFromTheAssetsAndNeverAsksTheServer) {
+  LogCapture log;
+  const std::string picture = "content/cicle-inicial/pictures/arbre.png";
+  const std::string sound = "sounds/correct.mp3";
+  Quiz quiz = MakeQuiz({WithMedia(picture, sound)}, 1);
+  quiz.packaged = true;
+  Start(quiz);
+  Frames(2);
+  EXPECT_TRUE(hud->questionImage->enabled()) << "no download to wait for";
+  EXPECT_EQ(hud->questionImage->sprite.rect, Rect(0, 0, 256, 256));
+  EXPECT_EQ(Plays(sound), 1);
+  EXPECT_TRUE(log.Errors().empty());
+  EXPECT_TRUE(log.Plain().empty()) << log.Plain()[0];
+
+  // The same addresses in downloaded content name files on the content server, which has none.
+  quiz.packaged = false;
+  hud->CompleteQuizDebug();
+  Start(quiz);
+  ASSERT_TRUE(FramesUntil([&] { return log.Plain().size() >= 2; }));
+  EXPECT_NE(log.Plain()[0].find("404"), std::string::npos) << log.Plain()[0];
+  EXPECT_EQ(Plays(sound), 1);
+}
+
+TEST_F(QuizMedia, APackagedAddressOutsideTheAssetsOrMissingIsAnErrorAndTheQuestionGoesOn) {
+  for (const char* address :
+       {"resources/nowhere.mp3", "../CMakeLists.txt", "/etc/hostname", "file:sounds/correct.mp3"}) {
+    LogCapture log;
+    Quiz quiz = MakeQuiz({WithMedia(address, address)}, 1);
+    quiz.packaged = true;
+    Start(quiz);
+    Frames(2);
+    EXPECT_EQ(log.Errors().size(), 2u) << address << ": the picture and the sound";
+    EXPECT_FALSE(hud->questionImage->enabled()) << address;
+    EXPECT_FALSE(IsShown("QuestionSoundButton")) << address;
+    EXPECT_TRUE(Press("TextAnswer_0")) << address << ": the question is still asked";
+    hud->CompleteQuizDebug();
+  }
+}
+
 }  // namespace
 }  // namespace camins::test

@@ -94,6 +94,13 @@ TEST_F(QuizScreenshot, ATextQuestionWithItsPicture) {
   EXPECT_TRUE(Close(At(shot, "TextAnswer_0", {-120, 0}), FromColor(hud->normalColor), 8));
   EXPECT_EQ(hud->timeText->text, "19s");
   EXPECT_TRUE(hud->questionImage->enabled()) << "the picture arrived";
+  // The picture takes the card's left part, clear of the answers beside it and of the character.
+  const Rect card = RectTransform::Of(*FindByName("Question")).ScreenRect();
+  const Rect picture = hud->questionImage->rectTransform().ScreenRect();
+  const Rect answers = RectTransform::Of(*FindByName("TextAnswer_0")).ScreenRect();
+  EXPECT_GT(picture.width, 0.3f * card.width);
+  EXPECT_LT(picture.x + picture.width, answers.x);
+  EXPECT_GT(picture.x, card.x);
 
   // Eleven seconds on, the time runs out in red; a wrong tap turns its answer red.
   Frames(60 * 11);
@@ -133,7 +140,7 @@ TEST_F(QuizScreenshot, APictureAnswerQuestion) {
         FindByName("ImgAnswer_" + std::to_string(p))->GetComponentInChildren<Image>()->enabled());
     // The frame's left edge, half its thickness in.
     float scale = 720.f / 1080.f;
-    EXPECT_TRUE(Close(At(shot, "ImgAnswer_" + std::to_string(p), {-(125 - 4) * scale, 0}),
+    EXPECT_TRUE(Close(At(shot, "ImgAnswer_" + std::to_string(p), {-(160 - 4) * scale, 0}),
                       FromColor(hud->normalColor), 12));
   }
 }

@@ -78,20 +78,70 @@ TEST_F(GameMasterContentTest, AGoodAnswerIsSplitIntoTwentyTwoNamedAndCountedQuiz
   EXPECT_TRUE(log.Errors().empty());
 }
 
-TEST_F(GameMasterContentTest, EveryFailureLogsOneLineAndPlaysTheDefaultKeepingTheLastCounts) {
-  Load("good");
-  const int mates = gm->questionNumMates;
+// The counts the score board reads, in subject order.
+std::vector<int> Counts(const GameMaster& gm) {
+  return {gm.questionNumMates, gm.questionNumLlengua, gm.questionNumMedi, gm.questionNumAngles,
+          gm.questionNumCastella};
+}
+
+TEST_F(GameMasterContentTest, EveryFailureLogsOneLineAndPlaysTheDefaultCountingIt) {
   Quizes fallback = gm->GetDefaultJsonData();
   ASSERT_GE(fallback.quizes.size(), 22u);
+  std::vector<int> expected(5, 0);
+  for (const Quiz& quiz : fallback.quizes) ++expected.at(quiz.theme);
 
   for (const char* path : {"missing", "short", "broken", "empty"}) {
+    // A good download first: its counts (Medi 18) must not stay on the board of the default.
+    Load("good");
+    ASSERT_EQ(Counts(*gm), (std::vector<int>{2, 1, 18, 0, 1}));
     LogCapture log;
     Load(path);
     ASSERT_TRUE(gm->QuizPointsLoaded(0)) << path;
     EXPECT_EQ(gm->GetQuizPoints(0)->quizes.size(), fallback.quizes.size()) << path;
     EXPECT_EQ(gm->GetQuizPoints(0)->quizes[0].title, fallback.quizes[0].title) << path;
+    EXPECT_TRUE(gm->GetQuizPoints(0)->quizes[0].packaged) << path;
     EXPECT_EQ(log.Errors().size(), 1u) << path;
-    EXPECT_EQ(gm->questionNumMates, mates) << path;
+    EXPECT_EQ(Counts(*gm), expected) << path;
+  }
+  Load("good");
+  EXPECT_FALSE(gm->GetQuizPoints(0)->quizes[0].packaged) << "downloaded media come from the server";
+}
+
+TEST_F(GameMasterContentTest, AModuleNamingItsOwnDefaultPlaysAndCountsThatOne) {
+  // A second module whose download works: its counts are on the board before the first fails.
+  gm->allModules.resize(2);
+  gm->allModules[1].urlJson = "good";
+  gm->LoadJsonData(1);
+  for (int i = 0; i < 5000 && !gm->QuizPointsLoaded(1); ++i) {
+    engine.Frame(0.01f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(Counts(*gm), (std::vector<int>{2, 1, 18, 0, 1}));
+
+  gm->allModules[0].defaultQuizes = "resources/default-cicle-inicial.json";
+  LogCapture log;
+  Load("missing");
+  ASSERT_TRUE(gm->QuizPointsLoaded(0));
+  const Quizes& played = *gm->GetQuizPoints(0);
+  EXPECT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(played.quizes[0].title, gm->GetDefaultJsonData().quizes[0].title);
+  std::vector<int> expected(5, 0);
+  for (const Quiz& quiz : played.quizes) ++expected.at(quiz.theme);
+  EXPECT_EQ(Counts(*gm), expected);
+  for (int n : expected) EXPECT_GT(n, 0) << "every subject has its row";
+  EXPECT_EQ(gm->GetQuiz(0, 5).title, played.quizes[5].title);
+}
+
+TEST_F(GameMasterContentTest, AnOwnDefaultThatCannotBeReadGivesWayToTheSharedOne) {
+  const Quizes shared = gm->GetDefaultJsonData();
+  for (const char* own : {"resources/no-such-default.json", "../assets/catalogue.json",
+                          "/etc/passwd", "catalogue.json"}) {
+    gm->allModules[0].defaultQuizes = own;
+    LogCapture log;
+    Load("missing");
+    ASSERT_TRUE(gm->QuizPointsLoaded(0)) << own;
+    EXPECT_EQ(gm->GetQuizPoints(0)->quizes[0].title, shared.quizes[0].title) << own;
+    EXPECT_EQ(log.Errors().size(), 2u) << own << ": the request and the module's own default";
   }
 }
 

@@ -142,6 +142,7 @@ class RunningProgram {
   RunningProgram& operator=(const RunningProgram&) = delete;
 
   const std::string& FirstLine() const { return firstLine_; }
+  pid_t Pid() const { return pid_; }
   std::string ReadLine() {
     std::string line;
     char c;

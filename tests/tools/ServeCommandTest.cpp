@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <set>
+
 #include "support/Fixtures.h"
 
 namespace camins {
@@ -138,6 +140,89 @@ TEST(ServeCommand, ServesTheWebBuildBesideTheContent) {
   test::ProgramResult r = RunTool({"serve", root.Path().string(), "--web", empty.Path().string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("holds no web build"), std::string::npos) << r.err;
+}
+
+TEST(ServeCommand, SendsEachBuildFileEncodedOnceWithValidatorsAndItsCaching) {
+  TempDir web;
+  web.Write("camins.html", "<!doctype html>");
+  web.Write("camins.js", "var game;");
+  web.Write("camins.js.gz", "gzipped script");
+  web.Write("camins.3f2a9c1d.wasm", std::string("\0asm", 4));
+  web.Write("camins.3f2a9c1d.wasm.gz", "gzipped wasm");
+  web.Write("sw.js", "self.addEventListener('fetch', () => {});");
+  web.Write("camins.webmanifest", "{}");
+  web.Write("icon.3f2a9c1.png", "png");  // seven hex digits: not a version
+  TempDir root;
+  RunningTool serve({"serve", root.Path().string(), "--web", web.Path().string(), "--port", "0"});
+  int port = PortOf(serve.FirstLine().substr(0, serve.FirstLine().find("/ (")));
+  ASSERT_GT(port, 0) << serve.FirstLine();
+  httplib::Client client("127.0.0.1", port);
+  client.set_decompress(false);
+  const char* kYear = "public, max-age=31536000, immutable";
+  struct Case {
+    std::string path;
+    std::string acceptEncoding;
+    std::string type;
+    std::string encoding;
+    std::string body;
+    std::string cacheControl;
+  } cases[] = {
+      // Text types were compressed a second time on the way out, over the gzipped copy.
+      {"/camins.js", "gzip, deflate, br", "text/javascript; charset=utf-8", "gzip",
+       "gzipped script", "no-cache"},
+      {"/camins.js", "gzip", "text/javascript; charset=utf-8", "gzip", "gzipped script",
+       "no-cache"},
+      {"/camins.js", "br", "text/javascript; charset=utf-8", "", "var game;", "no-cache"},
+      {"/", "gzip, br", "text/html; charset=utf-8", "", "<!doctype html>", "no-cache"},
+      {"/camins.3f2a9c1d.wasm", "gzip", "application/wasm", "gzip", "gzipped wasm", kYear},
+      {"/camins.3f2a9c1d.wasm", "", "application/wasm", "", std::string("\0asm", 4), kYear},
+      {"/sw.js", "gzip, br", "text/javascript; charset=utf-8", "",
+       "self.addEventListener('fetch', () => {});", "no-cache"},
+      {"/camins.webmanifest", "gzip, br", "application/manifest+json; charset=utf-8", "", "{}",
+       "no-cache"},
+      {"/icon.3f2a9c1.png", "", "image/png", "", "png", "no-cache"},
+  };
+  std::set<std::string> tags;
+  for (const Case& c : cases) {
+    httplib::Headers headers;
+    if (!c.acceptEncoding.empty()) headers.emplace("Accept-Encoding", c.acceptEncoding);
+    httplib::Result r = client.Get(c.path.c_str(), headers);
+    ASSERT_TRUE(r) << c.path;
+    std::string what = c.path + " " + c.acceptEncoding;
+    EXPECT_EQ(r->status, 200) << what;
+    EXPECT_EQ(r->get_header_value("Content-Type"), c.type) << what;
+    EXPECT_LE(r->get_header_value_count("Content-Encoding"), 1u) << what;
+    EXPECT_EQ(r->get_header_value("Content-Encoding"), c.encoding) << what;
+    EXPECT_EQ(r->body, c.body) << what;
+    EXPECT_EQ(r->get_header_value("Cache-Control"), c.cacheControl) << what;
+    EXPECT_FALSE(r->get_header_value("Last-Modified").empty()) << what;
+    std::string etag = r->get_header_value("ETag");
+    tags.insert(etag);
+    // The tag a browser keeps brings a 304 for the same encoding.
+    headers.emplace("If-None-Match", etag);
+    httplib::Result again = client.Get(c.path.c_str(), headers);
+    ASSERT_TRUE(again) << what;
+    EXPECT_EQ(again->status, 304) << what;
+    EXPECT_EQ(again->get_header_value("ETag"), etag) << what;
+  }
+  EXPECT_EQ(tags.size(), std::size(cases) - 1) << "two copies of a file share a tag";
+  httplib::Result js = client.Get("/camins.js");
+  ASSERT_TRUE(js);
+  EXPECT_EQ(js->get_header_value("Vary"), "Accept-Encoding");
+}
+
+TEST(ServeCommand, LogsEachRequestOnOneLineWithItsPathEscaped) {
+  TempDir root;
+  root.Write("quizes.txt", "[[]]");
+  RunningTool serve({"serve", root.Path().string(), "--port", "0"});
+  int port = PortOf(serve.FirstLine().substr(0, serve.FirstLine().find("/ (")));
+  ASSERT_GT(port, 0) << serve.FirstLine();
+  httplib::Client client("127.0.0.1", port);
+  ASSERT_TRUE(client.Get("/a%0aGET%20/quizes.txt%20200%0d%1b[2J%1b]0;pwned%07"));
+  ASSERT_TRUE(client.Get("/quizes.txt"));
+  EXPECT_EQ(serve.ReadLine(),
+            "GET /a\\x0AGET /quizes.txt 200\\x0D\\x1B[2J\\x1B]0;pwned\\x07 404 127.0.0.1");
+  EXPECT_EQ(serve.ReadLine(), "GET /quizes.txt 200 127.0.0.1");
 }
 
 TEST(ServeCommand, DefaultsToLoopbackAndTheGamesPort) {

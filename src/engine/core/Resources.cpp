@@ -15,6 +15,15 @@ std::string Resources::AssetPath(const std::string& relative) {
   return Files::Combine(Engine::Current().paths().assetsDir, relative);
 }
 
+std::optional<std::string> Resources::LoadAsset(const std::string& relative) {
+  if (relative.empty() || relative.front() == '/' || relative.find("..") != std::string::npos ||
+      relative.find('\\') != std::string::npos || relative.find(':') != std::string::npos)
+    return std::nullopt;
+  std::string path = AssetPath(relative);
+  if (!Files::Exists(path)) return std::nullopt;
+  return Files::ReadAll(path);
+}
+
 std::optional<std::string> Resources::LoadText(const std::string& name) {
   // Resource names never leave the resources folder.
   if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')

@@ -14,6 +14,9 @@ class Resources {
   static std::optional<std::string> LoadText(const std::string& name);
   // The full path of a packaged file under assets/.
   static std::string AssetPath(const std::string& relative);
+  // A packaged file by its path under assets/ ("resources/x/y.mp3"); none for a path that would
+  // leave the folder (absolute, "..", a backslash or a scheme such as "file:").
+  static std::optional<std::string> LoadAsset(const std::string& relative);
 };
 
 }  // namespace camins
