@@ -13,6 +13,7 @@
 #include "engine/text/Text.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace camins::app {
@@ -163,6 +164,8 @@ std::optional<Rect> ScriptLookup::ScreenBox(GameObject& object) {
     Text* label = object.GetComponent<Text>();
     if (label && label->enabled() && !label->text.empty())
       return rect->ScreenRect(label->TextRect());
+    // A picture kept undistorted covers only its part of the rectangle.
+    if (Image* img = object.GetComponent<Image>()) return rect->ScreenRect(img->DrawRect());
     if (object.GetComponent<Graphic>()) return rect->ScreenRect();
     // A holder that draws nothing itself covers what its shown parts cover.
     std::optional<Rect> parts;

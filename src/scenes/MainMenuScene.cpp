@@ -281,14 +281,22 @@ void BuildStartPanel(GameObject& canvas, HUD_MainMenu& menu) {
 
   Text& name = ShadowedTitle(panel.gameObject(), "GameName", kGameName, 210, Color::White(),
                              Style::secondary, 10);
-  name.gameObject().parent()->GetComponent<RectTransform>()->SetAnchor({0.5f, 1}).SetPivot(
-      {0.5f, 1});
-  name.gameObject().parent()->GetComponent<RectTransform>()->SetAnchoredPosition({0, -150});
+  // Name, tagline and button stand as one group about the middle: on a wide phone the screen is
+  // shorter in layout units, and a group split between the top and the middle would overlap.
+  name.gameObject()
+      .parent()
+      ->GetComponent<RectTransform>()
+      ->SetAnchor({0.5f, 0.5f})
+      .SetPivot({0.5f, 1});
+  name.gameObject().parent()->GetComponent<RectTransform>()->SetAnchoredPosition({0, 390});
   Text& tagline = ShadowedTitle(panel.gameObject(), "Tagline", kTagline, Style::headingSize,
                                 Style::secondary, Color::Hex(0xFFFFFF, 0.8f), 3);
-  tagline.gameObject().parent()->GetComponent<RectTransform>()->SetAnchor({0.5f, 1}).SetPivot(
-      {0.5f, 1});
-  tagline.gameObject().parent()->GetComponent<RectTransform>()->SetAnchoredPosition({0, -460});
+  tagline.gameObject()
+      .parent()
+      ->GetComponent<RectTransform>()
+      ->SetAnchor({0.5f, 0.5f})
+      .SetPivot({0.5f, 1});
+  tagline.gameObject().parent()->GetComponent<RectTransform>()->SetAnchoredPosition({0, 80});
 
   Button& start = WidgetFactory::MakeButton(panel.gameObject(), "StartButton", kPlay, {},
                                             Style::primary, {520, 150});
