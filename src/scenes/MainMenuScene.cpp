@@ -185,7 +185,7 @@ void BuildModuleCard(GameObject& card) {
   ui.text = title.WeakAs<Text>();
 
   // The progress mark sits on the card's lower edge; the reset bubble points at it from below.
-  Image& mark = WidgetFactory::MakePanel(card, "ProgressMark", {250, 60}, Style::accent);
+  Image& mark = WidgetFactory::MakePanel(card, "ProgressMark", {250, 60}, Style::accentStrong);
   mark.raycastTarget = false;
   mark.rectTransform().SetAnchor({0.5f, 0}).SetAnchoredPosition({0, 0});
   Picture(mark.gameObject(), "Icon", kIconFlag, {36, 36})
@@ -363,7 +363,7 @@ void BuildResetConfirmPanel(GameObject& canvas, HUD_MainMenu& menu) {
                                          Style::secondary, {220, 104});
   no.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({130, 32});
   Button& help = WidgetFactory::MakeButton(bubble.gameObject(), "HelpButton", "?", {},
-                                           Style::accent, {104, 104});
+                                           Style::accentStrong, {104, 104});
   help.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({340, 32});
   help.gameObject().GetComponentInChildren<Text>()->fontSize = 56;
 

@@ -373,8 +373,9 @@ void BuildResults(GameObject& root, HUD_Game& hud, const QuizPictures& pics) {
 
   RowLayoutGroup& buttons = WidgetFactory::MakeRow(p, "Buttons", {920, Style::buttonHeight}, 40);
   buttons.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({0, 48});
-  Button& repeat = WidgetFactory::MakeButton(buttons.gameObject(), "RepeatButton", "Torna-hi",
-                                             [&hud] { hud.Repeat(); }, Style::accent, {380, 112});
+  Button& repeat =
+      WidgetFactory::MakeButton(buttons.gameObject(), "RepeatButton", "Torna-hi",
+                                [&hud] { hud.Repeat(); }, Style::accentStrong, {380, 112});
   WidgetFactory::MakeButton(buttons.gameObject(), "ResultsBackToMapButton", "Tornar al mapa",
                             [&hud] { hud.ReturnToMap(); }, Style::primary, {440, 112});
   r.SetActive(false);

@@ -10,6 +10,7 @@
 #include "engine/files/Files.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Style.h"
 #include "presentation/Recolor.h"
 
 namespace camins {
@@ -124,6 +125,24 @@ TEST_F(RecolorTest, EveryTextOnOrInASubjectColourMeetsAAInItsOwnHue) {
     double drift = std::fabs(Hue(c.letterColor) - hues[s]);
     EXPECT_LE(std::min(drift, 360 - drift), 4) << "the subject keeps its hue";
   }
+}
+
+// The palette's white labels: small ones (progress mark, judged answers) need 4.5:1; the buttons'
+// labels are large bold text, for which AA asks 3:1.
+TEST_F(RecolorTest, WhiteLabelsOnThePaletteMeetAA) {
+  const struct {
+    const char* name;
+    Color behind;
+    double needed;
+  } pairs[] = {
+      {"accentStrong", Style::accentStrong, 4.5},
+      {"correct", Style::correct, 4.5},
+      {"wrong", Style::wrong, 4.5},
+      {"primary", Style::primary, 3},
+      {"secondary", Style::secondary, 4.5},
+      {"danger", Style::danger, 3},
+  };
+  for (const auto& p : pairs) EXPECT_GE(Contrast(Style::onPrimary, p.behind), p.needed) << p.name;
 }
 
 TEST_F(RecolorTest, TheShippedTableIsReadableAndTellsTheSubjectsApart) {
