@@ -77,23 +77,50 @@ FrameLoop::Wake FrameLoop::Sleep() {
   return event ? Wake::kEvent : timed ? Wake::kDue : Wake::kLookRound;
 }
 
+FrameLoop::Wake FrameLoop::SleepStep(float dt) {
+  double wake = engine_.SecondsToNextWake();
+  FrameClock& clock = engine_.clock();
+  clock.time += static_cast<double>(dt) * clock.timeScale;
+  clock.unscaledTime += dt;
+  asleepFor_ += dt;
+  if (wake >= 0 && wake <= dt) return Wake::kDue;
+  if (asleepFor_ >= kIdleCheckSeconds - 1e-6) return Wake::kLookRound;
+  return Wake::kAsleep;
+}
+
+bool FrameLoop::AfterUndrawnStep() {
+  if (engine_.application().quitRequested()) return false;
+  if (!script_) return true;
+  script_->AfterFrame();  // a screenshot now is of the picture still shown
+  return !script_->finished();
+}
+
 bool FrameLoop::Step() {
-  if (options_.frames >= 0 && frame_ >= options_.frames) return false;
+  const bool headlessSleep = window_.headless() && options_.idleSleep;
+  if (options_.frames >= 0 && (headlessSleep ? steps_ : frame_) >= options_.frames) return false;
+  ++steps_;
   // A window with nothing that can change sleeps until an event or the next timed wake-up;
-  // a script keeps every frame coming.
+  // a script keeps every frame coming, unless the run asked for the sleep. A script's gesture
+  // is the event that wakes it.
   Wake wake = Wake::kEvent;
-  if (!window_.headless() && !script_ && frame_ > 0 && !engine_.NeedsFrame()) wake = Sleep();
-  if (wake == Wake::kAsleep) return true;
+  if (frame_ > 0 && !engine_.NeedsFrame() && !(script_ && script_->HasInput())) {
+    if (headlessSleep)
+      wake = SleepStep(options_.fixedDt > 0 ? options_.fixedDt : kHeadlessStep);
+    else if (!window_.headless() && !script_)
+      wake = Sleep();
+  }
+  if (wake == Wake::kAsleep) return headlessSleep ? AfterUndrawnStep() : true;
   std::uint64_t now = SDL_GetPerformanceCounter();
   auto real = static_cast<float>(Seconds(now - last_));
   last_ = now;
   float dt = options_.fixedDt > 0 ? options_.fixedDt
              : window_.headless() ? kHeadlessStep
                                   : std::min(real, kMaxFrameTime);
+  asleepFor_ = 0;
   if (wake == Wake::kLookRound) {
     // Logic only: whatever it sets moving makes the next frame draw.
     engine_.Frame(dt, false);
-    return !engine_.application().quitRequested();
+    return headlessSleep ? AfterUndrawnStep() : !engine_.application().quitRequested();
   }
   ++frame_;
   if (!window_.PumpEvents(engine_.application(), input_)) return false;

@@ -42,6 +42,11 @@ class FrameLoop {
   // While nothing on screen can change: waits for an event, the next timed wake-up, or the
   // time for a look round.
   Wake Sleep();
+  // The same sleep in a headless run, one frame step of game time at a time, so that a
+  // script's waits and checks go on while the screen rests.
+  Wake SleepStep(float dt);
+  // After a step that drew nothing: the script moves on; false once the game should end.
+  bool AfterUndrawnStep();
   double Seconds(std::uint64_t ticks) const;
   // The web build's marks after a drawn frame: the first one, and the statistics line.
   void AfterWebFrame();
@@ -56,6 +61,8 @@ class FrameLoop {
   std::uint64_t last_;
   std::uint64_t sleptFrom_ = 0;  // when the web build's sleep began; 0 while awake
   long frame_ = 0;
+  long steps_ = 0;        // drawn frames and the headless sleep's steps
+  double asleepFor_ = 0;  // game time the headless sleep has rested since the last frame
 };
 
 }  // namespace camins::app

@@ -16,7 +16,7 @@ bool ParseNumber(const std::string& text, double& out) {
 const char* Usage() {
   return "usage: camins [--headless] [--size WxH] [--fixed-dt S] [--frames N] [--seed N]\n"
          "              [--data-dir DIR] [--assets DIR] [--content-url URL] [--catalogue FILE]\n"
-         "              [--script FILE|-] [--stats] [--frame-times FILE]\n"
+         "              [--script FILE|-] [--idle-sleep] [--stats] [--frame-times FILE]\n"
          "              [--log FILE]\n";
 }
 
@@ -38,6 +38,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--stats") {
       o.stats = true;
+    } else if (a == "--idle-sleep") {
+      o.idleSleep = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--assets") {
@@ -87,6 +89,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option " + a;
       return std::nullopt;
     }
+  }
+  // A window sleeps on its own unless a script runs; its sleep is real time, not frame steps.
+  if (o.idleSleep && !o.headless) {
+    error = "--idle-sleep is for --headless runs";
+    return std::nullopt;
   }
   return o;
 }

@@ -19,6 +19,9 @@ struct Options {
   long frames = -1;   // -1: until quit
   std::optional<unsigned> seed;
   std::string script;
+  // A headless run sleeps as a still window does, in game time: the frame loop a pupil gets,
+  // with its scripts too (which otherwise keep every frame coming).
+  bool idleSleep = false;
   bool stats = false;
   std::string frameTimesFile;  // empty: none written
   std::string logFile;

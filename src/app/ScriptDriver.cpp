@@ -145,6 +145,12 @@ bool ScriptDriver::Start(const ScriptCommand& c) {
     case ScriptOp::ExpectLog:
       if (!Check(c, why)) Fail(c, why);
       return false;
+    case ScriptOp::ExpectOnScreen:
+      if (!ScriptLookup::AllOnScreen(c.target, why)) Fail(c, why);
+      return false;
+    case ScriptOp::ExpectApart:
+      if (!ScriptLookup::Apart(c.target, c.other, why)) Fail(c, why);
+      return false;
     case ScriptOp::Quit:
       // The program sees the request after this frame and tells the quit listeners.
       engine_.application().Quit();

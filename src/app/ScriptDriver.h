@@ -38,6 +38,8 @@ class ScriptDriver {
 
   // The last line has run, `quit` was reached or a line failed.
   bool finished() const { return finished_; }
+  // A gesture is under way: its next touches wake a sleeping screen, as a finger's would.
+  bool HasInput() const { return !gesture_.empty(); }
   bool failed() const { return failed_; }
   // The failed line and what was found instead ("script line 4: expect-text ...: ...").
   const std::string& failure() const { return failure_; }

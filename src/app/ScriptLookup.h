@@ -5,7 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
 namespace camins {
@@ -33,6 +35,19 @@ class ScriptLookup {
   static Text* FindLabel(const std::string& text);
   // The point of the first such label that is on the screen.
   static std::optional<Vector2> LabelTapPoint(const std::string& text, std::string& why);
+
+  // The shown objects that a pattern names: the name itself, or with a trailing * every name
+  // that begins with what comes before it.
+  static std::vector<GameObject*> ShownMatching(const std::string& pattern);
+  // What the object covers on the screen (pixels from the top left, y down): a label its lines,
+  // a widget its rectangle, an object in the world its touch area (else its point) as the main
+  // camera shows it. None for a world object behind the camera or with no main camera.
+  static std::optional<Rect> ScreenBox(GameObject& object);
+  // Each object of the pattern lies wholly on the screen; `found` names the first that does not.
+  static bool AllOnScreen(const std::string& pattern, std::string& found);
+  // No object of the one pattern overlaps one of the other, leaving out pairs where one is part
+  // of the other (a label of its button); `found` names the first pair that does.
+  static bool Apart(const std::string& pattern, const std::string& other, std::string& found);
 
   // For messages: the shown labels' texts ("\"Juga\", \"Surt\""), the loaded scenes' names.
   static std::string DescribeLabels();

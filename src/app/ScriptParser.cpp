@@ -84,6 +84,8 @@ class LineReader {
     if (word == "expect-log") return QuotedOnly(rest, ScriptOp::ExpectLog, "expect-log");
     if (word == "expect-shown") return Name(rest, ScriptOp::ExpectShown, "expect-shown");
     if (word == "expect-hidden") return Name(rest, ScriptOp::ExpectHidden, "expect-hidden");
+    if (word == "expect-on-screen") return Name(rest, ScriptOp::ExpectOnScreen, "expect-on-screen");
+    if (word == "expect-apart") return Apart(rest);
     if (word == "quit") {
       c_.op = ScriptOp::Quit;
       return rest.empty() || Fail("quit takes nothing after it");
@@ -161,6 +163,19 @@ class LineReader {
     c_.op = op;
     if (rest.empty()) return Fail(std::string(command) + " wants an object's name");
     c_.target = std::string(rest);
+    return true;
+  }
+
+  // Two names either side of a slash standing alone: names have no such slash.
+  bool Apart(std::string_view rest) {
+    c_.op = ScriptOp::ExpectApart;
+    const char* usage = "expect-apart wants NAME / NAME, e.g. expect-apart StartButton / Tagline";
+    std::size_t slash = rest.find(" / ");
+    if (slash == std::string_view::npos) return Fail(usage);
+    std::string_view a = Trim(rest.substr(0, slash)), b = Trim(rest.substr(slash + 3));
+    if (a.empty() || b.empty() || b.find(" / ") != std::string_view::npos) return Fail(usage);
+    c_.target = std::string(a);
+    c_.other = std::string(b);
     return true;
   }
 

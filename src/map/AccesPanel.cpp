@@ -2,15 +2,24 @@
 // vowels that Catalan elides before (the list is compared exactly, accents included).
 #include "map/AccesPanel.h"
 
+#include <vector>
+
 #include "engine/cameras/Camera.h"
 #include "engine/core/Objects.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "map/BubblePlacement.h"
 #include "map/MapController.h"
 #include "presentation/Recolor.h"
 #include "state/GameMaster.h"
 
 namespace camins {
+
+namespace {
+constexpr float kBelowGap = 0.8f;  // world units from the traveller's feet to a bubble below
+constexpr float kTailInset = 18;   // layout units from the bubble's edge to its tail
+}  // namespace
 
 AccesPanel::AccesPanel() {
   RegisterMethod<QuizPointUI*>("SetAccesButton", [this](QuizPointUI* p) { SetAccesButton(p); });
@@ -48,6 +57,62 @@ void AccesPanel::SetAccesButton(QuizPointUI* point) {
   if (Text* label = text.Get()) label->text = Label(point->quiz.subjectName);
   if (button)
     if (Graphic* tinted = button->targetGraphic.Get()) tinted->color = c;
+  KeepClearOfMarkers(*point);
+}
+
+void AccesPanel::Arrange(bool below, float shift) {
+  RectTransform* bubble = bafarada.Get();
+  GameObject* panel = bubble ? bubble->gameObject().Find("Panel") : nullptr;
+  GameObject* tail = bubble ? bubble->gameObject().Find("Tail") : nullptr;
+  if (!panel || !tail) return;
+  Transform& root = gameObject().transform();
+  if (!homeKnown_) {
+    homeKnown_ = true;
+    home_ = root.localPosition();
+  }
+  const float half = bubble->rect().height * 0.5f * root.localScale().y;
+  // Below, the bubble's top comes just under the point the traveller stands on.
+  root.SetLocalPosition(below ? Vector3{home_.x, -half - kBelowGap, home_.z} : home_);
+  const float edge = below ? 0.f : 1.f;
+  RectTransform::Of(*panel).SetAnchor({0.5f, edge}).SetPivot({0.5f, edge});
+  RectTransform::Of(*panel).SetAnchoredPosition({shift, 0});
+  RectTransform& t = RectTransform::Of(*tail);
+  const float tailHalf = t.rect().height * 0.5f;
+  t.SetAnchor({0.5f, 1 - edge}).SetPivot({0.5f, 0.5f});
+  t.SetAnchoredPosition({0, below ? -(kTailInset + tailHalf) : kTailInset + tailHalf});
+  tail->transform().SetLocalScale({1, below ? -1.f : 1.f, 1});
+}
+
+void AccesPanel::KeepClearOfMarkers(const QuizPointUI& here) {
+  RectTransform* bubble = bafarada.Get();
+  GameObject* panel = bubble ? bubble->gameObject().Find("Panel") : nullptr;
+  if (!panel) return;
+  std::vector<Rect> markers;
+  for (QuizPointUI* m : FindObjectsOfType<QuizPointUI>()) {
+    if (m == &here || !m->collider || !m->collider->enabled()) continue;
+    Bounds b = m->collider->bounds();
+    markers.push_back(Rect::MinMax({b.min().x, b.min().y}, {b.max().x, b.max().y}));
+  }
+  bool bestBelow = false;
+  float bestShift = 0, bestCovered = -1;
+  for (bool below : {false, true}) {
+    Arrange(below, 0);
+    RectTransform& r = RectTransform::Of(*panel);
+    const auto c = r.GetWorldCorners();
+    const Rect world = Rect::MinMax({std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y)},
+                                    {std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)});
+    const float width = r.rect().width;
+    if (width <= 0) return;
+    float covered = 0;
+    float shift = BubblePlacement::ShiftClearOf(world, world.width / width, markers, &covered);
+    if (bestCovered < 0 || covered < bestCovered) {
+      bestBelow = below;
+      bestShift = shift;
+      bestCovered = covered;
+    }
+    if (covered == 0) break;
+  }
+  Arrange(bestBelow, bestShift);
 }
 
 void AccesPanel::Hide() {

@@ -38,6 +38,15 @@ class AccesPanel : public Component {
 
   // "Prova \nd'Anglès", "Prova \nde Mates": elided before a capital vowel of the list.
   static std::string Label(const std::string& subjectName);
+
+ private:
+  // Slides the bubble's panel sideways, or hangs the bubble below, off any other marker.
+  void KeepClearOfMarkers(const QuizPointUI& here);
+  // The bubble above the traveller or below its point, its panel shifted sideways by `shift`.
+  void Arrange(bool below, float shift);
+
+  bool homeKnown_ = false;
+  Vector3 home_;  // the bubble's place above the traveller, as the scene put it
 };
 
 }  // namespace camins

@@ -25,6 +25,13 @@ void Show(const WeakRef<GameObject>& object, bool shown) {
   if (GameObject* o = object.Get()) o->SetActive(shown);
 }
 
+// How far a finger may wander between down and up and still tap, in screen pixels.
+constexpr float kTapSlop = 40;
+
+float Distance(Vector2 a, Vector2 b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
 bool Lifted(TouchPhase p) {
   return p == TouchPhase::Ended || p == TouchPhase::Cancelled;
 }
@@ -135,8 +142,9 @@ void MapController::InitMap() {
 
 void MapController::BackToMap() {
   PlayerController* p = player.Get();
+  // A completion message may hide the traveller right now: the offer waits under it.
   if (QuizPointUI* here = p ? p->currentPoint.Get() : nullptr; here && here->state != 2)
-    p->gameObject().SendMessage("SetAccesButton", here);
+    p->gameObject().SendMessage("SetAccesButton", here, true);
   if (Button* b = menuButton.Get()) b->interactable = true;
   Show(loadingPanel, false);
   Show(infoPanel, true);
@@ -164,13 +172,20 @@ void MapController::Update() {
     needRelese = true;
     return;
   }
-  QuizPointUI* under = GetQuizPointUIOnMouse();
-  if (QuizPointUI* tapped = ObjectSelected_ClickedDown.Get()) {
+  // A marker is tapped when the finger that came down on it is lifted: a second finger (a pinch)
+  // or a slide away on the way turns it into no tap at all.
+  if (input.touchCount() > 1 || Distance(first.position, tapDownAt_) > kTapSlop)
     ObjectSelected_ClickedDown = nullptr;
-    Interaction_QuizPointUI(*tapped);
+  if (QuizPointUI* tapped = ObjectSelected_ClickedDown.Get()) {
+    if (Lifted(first.phase)) {
+      ObjectSelected_ClickedDown = nullptr;
+      Interaction_QuizPointUI(*tapped);
+    }
     return;
   }
-  if (Lifted(first.phase)) return;
+  if (Lifted(first.phase) || input.touchCount() > 1) return;
+  QuizPointUI* under = GetQuizPointUIOnMouse();
+  if (under) tapDownAt_ = first.position;
   ObjectSelected_ClickedDown = under ? under->WeakAs<QuizPointUI>() : WeakRef<QuizPointUI>();
   if (!under && draggerInteractable() && drag) drag->isDragging = true;
 }

@@ -121,6 +121,7 @@ class MapController : public Component, public MapModule {
 
   std::uint32_t worldCullingMask_ = ~0u;
   bool worldHidden_ = false;
+  Vector2 tapDownAt_;  // where the finger of a pending marker tap came down
 };
 
 }  // namespace camins

@@ -19,6 +19,11 @@ void ShowHideSlide::Update() {
   if (anim->ConsumeTrigger("Show")) SlideTo({0, 0});
 }
 
+bool ShowHideSlide::Animating() const {
+  Animator* anim = gameObject().GetComponent<Animator>();
+  return anim && (anim->IsTriggerSet("Show") || anim->IsTriggerSet("Hide"));
+}
+
 void ShowHideSlide::SlideTo(Vector2 offset) {
   TweenManager& tweens = Engine::Current().tweens();
   tweens.Kill(slide_);

@@ -15,6 +15,7 @@ class ShowHideSlide : public Component {
 
   void Start() override;
   void Update() override;
+  bool Animating() const override;
 
  private:
   void SlideTo(Vector2 offset);

@@ -14,9 +14,17 @@ void VisibleSlide::Start() {
   home_ = RectTransform::Of(gameObject()).anchoredPosition();
 }
 
-void VisibleSlide::Update() {
+float VisibleSlide::Goal() const {
   Animator* anim = gameObject().GetComponent<Animator>();
-  const float goal = anim && anim->GetBool("Visible") ? 1.f : 0.f;
+  return anim && anim->GetBool("Visible") ? 1.f : 0.f;
+}
+
+bool VisibleSlide::Animating() const {
+  return shown_ != Goal();
+}
+
+void VisibleSlide::Update() {
+  const float goal = Goal();
   const float step = seconds > 0 ? Time::deltaTime() / seconds : 1.f;
   shown_ = goal > shown_ ? std::min(goal, shown_ + step) : std::max(goal, shown_ - step);
   float e = EaseValue(Ease::InOutSine, shown_);

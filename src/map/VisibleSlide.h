@@ -15,10 +15,12 @@ class VisibleSlide : public Component {
 
   void Start() override;
   void Update() override;
+  bool Animating() const override;
   // 0 hidden, 1 in place.
   float shown() const { return shown_; }
 
  private:
+  float Goal() const;
   Vector2 home_;
   float shown_ = 0;
 };

@@ -80,6 +80,12 @@ void SelectedDestinyLook::Update() {
   Apply();
 }
 
+bool SelectedDestinyLook::Animating() const {
+  if (Animator* a = gameObject().GetComponent<Animator>())
+    if (a->IsTriggerSet("Exit") || a->IsTriggerSet("Restart")) return true;
+  return showing_ ? shown_ < 1 : shown_ > 0;
+}
+
 void SelectedDestinyLook::Apply() {
   GameObject* root = look.Get();
   if (!root) return;

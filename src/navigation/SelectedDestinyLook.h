@@ -25,6 +25,8 @@ class SelectedDestinyLook : public Component {
   static SelectedDestiny& Build(GameObject& object, const MapPictures& pictures);
 
   void Update() override;
+  // Popping in or shrinking away, or told to; the pulse of a mark at rest is left to sleep.
+  bool Animating() const override;
 
   // 0 gone … 1 fully shown.
   float shown() const { return shown_; }

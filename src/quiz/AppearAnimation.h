@@ -17,6 +17,8 @@ class AppearAnimation : public Component {
 
   void Awake() override;
   void Update() override;
+  // The trigger is taken in the next Update, which a sleeping screen would not run.
+  bool Animating() const override { return animator && animator->IsTriggerSet("Appear"); }
 };
 
 }  // namespace camins

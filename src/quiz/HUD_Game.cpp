@@ -28,6 +28,7 @@ constexpr float kTimingOutFontSize = 40;
 constexpr float kJitterStrength = 5;
 constexpr std::int32_t kTimingOutSeconds = 9;
 constexpr std::size_t kMaxWrongShown = 3;
+constexpr float kSpeakerGap = 24;  // between a title's last letter and the speaker
 
 void Show(GameObject* o, bool shown) {
   if (o) o->SetActive(shown);
@@ -189,45 +190,22 @@ void HUD_Game::LoadQuestion() {
   }
   Show(questionSound, false);
 
-  // 6. Picture.
-  const bool hasPicture = !q.image.empty();
-  if (hasPicture) {
-    StartCoroutine(GetImage(q.image, questionImage));
+  // 6. Picture. One that cannot be had, even right away, leaves a text question.
+  questionHasPicture_ = !q.image.empty();
+  if (questionHasPicture_) {
     Show(questionImageObj, true);
-    if (questionText) questionText->alignment = TextAnchor::MiddleLeft;
-    SetLocalX(questionText, 405);
-    SetLocalX(answersObj, 225);
-  }
-
-  // 7. Text.
-  if (!q.title.empty()) {
-    if (hasPicture) {
-      if (questionImgText) {
-        TextFit::Set(questionImgText, q.title);
-        questionImgText->SetEnabled(true);
-      }
-    } else {
-      if (questionImgText) questionImgText->SetEnabled(false);
-      if (questionText) {
-        questionText->SetEnabled(true);
-        questionText->alignment = TextAnchor::MiddleCenter;
-        TextFit::Set(questionText, q.title);
-      }
-      SetLocalX(questionText, 0);
-      SetLocalX(answersObj, 0);
-    }
+    StartCoroutine(GetImage(q.image, questionImage));
   }
 
   // 8. Sound.
   const bool hasSound = !q.audio.empty();
   if (hasSound) {
-    StartCoroutine(GetSound(q.audio, questionAudio));
     Show(questionSound, true);
     if (Button* b = SoundButton())
       if (auto* img = b->gameObject().GetComponent<Image>())
         img->SetEnabled(!settings() || settings()->repeatSound);
-    Text* visible = hasPicture ? questionImgText : questionText;
-    if (visible) visible->ForceMeshUpdate();
+    // After the control is shown: an address refused at once hides it for good.
+    StartCoroutine(GetSound(q.audio, questionAudio));
   }
 
   // 9. Right and wrong answers, in content order; a question without a right one has none.
@@ -263,45 +241,106 @@ void HUD_Game::LoadQuestion() {
   }
   const std::size_t offered = displayAnswers.size();
 
-  // 13. Layout by answer type.
+  // 13. The answers by their type, then the title and the speaker around them.
   if (q.answerType == 1) {
-    if (questionText) questionText->rectTransform().SetAnchoredPosition({0, -100});
     for (std::size_t p = 0; p < offered && p < imgAnswersObj.size(); ++p) {
       Show(imgAnswersObj[p], true);
       StartCoroutine(GetImage(displayAnswers[p].image, NthImage(imgAnswersObj[p], 0)));
     }
-    return;
-  }
-  if (q.answerType != 0) {
-    Log::Error("Invalid answer type");
-    return;
-  }
-  const bool hasTitle = !q.title.empty();
-  if (hasTitle && offered < 4 && !hasPicture) {
-    if (questionText) questionText->rectTransform().SetAnchoredPosition({0, -140});
-    if (answerLayout) answerLayout->constraintCount = 1;
+  } else if (q.answerType == 0) {
+    for (std::size_t p = 0; p < offered && p < textAnswersObj.size(); ++p) {
+      Show(textAnswersObj[p], true);
+      if (Text* label = textAnswersObj[p]->GetComponentInChildren<Text>(true))
+        TextFit::Set(label, displayAnswers[p].text);
+    }
   } else {
-    if (answerLayout) answerLayout->constraintCount = offered >= 3 ? 2 : 1;
-    if (questionText)
-      questionText->rectTransform().SetAnchoredPosition({0, offered == 4 ? -100.f : -140.f});
+    Log::Error("Invalid answer type");
   }
-  if (hasSound && questionSound) {
-    Transform& t = questionSound->transform();
-    float z = t.localPosition().z;
-    if (hasPicture && questionImgText) {
-      float w = questionImgText->renderedWidth();
-      float a = questionImgText->rectTransform().anchoredPosition().x;
-      t.SetLocalPosition({w * 0.5f + 50 + a, questionImgText->transform().localPosition().y, z});
-    } else if (questionText) {
-      float w = questionText->renderedWidth();
-      t.SetLocalPosition({w * 0.5f + 50, questionText->transform().localPosition().y, z});
+  LayOutQuestion();
+}
+
+void HUD_Game::DropQuestionPicture() {
+  questionHasPicture_ = false;
+  Show(questionImageObj, false);
+  LayOutQuestion();
+}
+
+void HUD_Game::LayOutQuestion() {
+  const Questions& q = actualQuestion;
+  const bool hasPicture = questionHasPicture_;
+  const bool hasSound = questionSound && questionSound->activeSelf();
+  if (!titleHome_) {
+    // The scene's layout, before any question narrows the titles.
+    titleHome_ = true;
+    if (questionText) titleWidth_ = questionText->rectTransform().sizeDelta().x;
+    if (questionImgText) {
+      imgTitleWidth_ = questionImgText->rectTransform().sizeDelta().x;
+      imgTitleX_ = questionImgText->rectTransform().anchoredPosition().x;
     }
   }
-  for (std::size_t p = 0; p < offered && p < textAnswersObj.size(); ++p) {
-    Show(textAnswersObj[p], true);
-    if (Text* label = textAnswersObj[p]->GetComponentInChildren<Text>(true))
-      TextFit::Set(label, displayAnswers[p].text);
+  // With a speaker the title gives up room on its right for it, so it is never drawn over.
+  const float room = hasSound && !q.title.empty() ? SpeakerRoom() : 0;
+  if (questionText) {
+    RectTransform& r = questionText->rectTransform();
+    r.SetSizeDelta({titleWidth_ - room, r.sizeDelta().y});
   }
+  if (questionImgText) {
+    RectTransform& r = questionImgText->rectTransform();
+    r.SetSizeDelta({imgTitleWidth_ - room, r.sizeDelta().y});
+    r.SetAnchoredPosition({imgTitleX_ - room * 0.5f, r.anchoredPosition().y});
+  }
+
+  // 7. The title: beside the picture, or centred above the answers.
+  if (questionImgText) questionImgText->SetEnabled(hasPicture && !q.title.empty());
+  if (questionText) questionText->SetEnabled(!hasPicture && !q.title.empty());
+  if (hasPicture) {
+    if (questionImgText && !q.title.empty()) TextFit::Set(questionImgText, q.title);
+    if (questionText) questionText->alignment = TextAnchor::MiddleLeft;
+  } else if (questionText) {
+    questionText->alignment = TextAnchor::MiddleCenter;
+    if (!q.title.empty()) TextFit::Set(questionText, q.title);
+  }
+  SetLocalX(answersObj, hasPicture ? 225 : 0);
+
+  const std::size_t offered = displayAnswers.size();
+  float titleY = -100;
+  if (q.answerType == 0) {
+    const bool hasTitle = !q.title.empty();
+    if (hasTitle && offered < 4 && !hasPicture) {
+      titleY = -140;
+      if (answerLayout) answerLayout->constraintCount = 1;
+    } else {
+      if (answerLayout) answerLayout->constraintCount = offered >= 3 ? 2 : 1;
+      titleY = offered == 4 ? -100.f : -140.f;
+    }
+  }
+  if (questionText) questionText->rectTransform().SetAnchoredPosition({-room * 0.5f, titleY});
+  if (hasSound) PlaceSpeaker();
+}
+
+float HUD_Game::SpeakerRoom() const {
+  Button* b = SoundButton();
+  float width = b ? b->gameObject().GetComponent<RectTransform>()->sizeDelta().x : 0;
+  return width + kSpeakerGap;
+}
+
+void HUD_Game::PlaceSpeaker() {
+  Text* title = questionHasPicture_ ? questionImgText : questionText;
+  if (!questionSound || !title) return;
+  Transform& t = questionSound->transform();
+  const float z = t.localPosition().z;
+  RectTransform& r = title->rectTransform();
+  r.Sync();
+  const Vector3 at = title->transform().localPosition();
+  if (!title->enabled() || title->text.empty()) {
+    // A sound alone is the question: the speaker takes the title's place.
+    t.SetLocalPosition({at.x, at.y, z});
+    return;
+  }
+  title->ForceMeshUpdate();
+  const Rect drawn = title->TextRect();
+  const float half = (SpeakerRoom() - kSpeakerGap) * 0.5f;
+  t.SetLocalPosition({at.x + drawn.xMax() + kSpeakerGap + half, at.y + drawn.center().y, z});
 }
 
 void HUD_Game::ResetAnswers() {
@@ -322,6 +361,17 @@ void HUD_Game::LockAnswers() {
   for (GameObject* o : textAnswersObj) SetInteractable(o, false);
   for (GameObject* o : imgAnswersObj) SetInteractable(o, false);
   if (Button* b = SoundButton()) b->interactable = false;
+}
+
+void HUD_Game::PlayFeedback(const std::string& name) {
+  if (!sounds) return;
+  try {
+    sounds->Play(name);
+  } catch (const SoundNotFoundError& e) {
+    // The quiz must never wait on a sound that cannot play: the load logged why already.
+    if (!feedbackSilent_) Log::Error(std::string(e.what()) + "; the quiz plays on silently");
+    feedbackSilent_ = true;
+  }
 }
 
 void HUD_Game::SelectAnswer(int id) {
@@ -350,11 +400,11 @@ void HUD_Game::SelectAnswer(int id) {
     numCorrectAnswers += 1;
     ShowScore(correctAnswerText);
     if (backdrop) backdrop->color = correctColor;
-    if (soundOn && sounds) sounds->Play("Correct");
+    if (soundOn) PlayFeedback("Correct");
     lastAnswerFlag = true;
   } else {
     if (backdrop) backdrop->color = wrongColor;
-    if (soundOn && sounds) sounds->Play("Incorrect");
+    if (soundOn) PlayFeedback("Incorrect");
     lastAnswerFlag = false;
   }
   StartCoroutine(WaitForNextQuestion(1));
@@ -388,7 +438,7 @@ void HUD_Game::SelectWrongAnswer() {
     if (o && o->activeSelf())
       if (Image* img = o->GetComponent<Image>()) img->color = wrongColor;
   // A time-out is heard even with the feedback sounds off.
-  if (sounds) sounds->Play("Incorrect");
+  PlayFeedback("Incorrect");
   lastAnswerFlag = false;
   StartCoroutine(WaitForNextQuestion(1));
 }

@@ -109,6 +109,8 @@ class HUD_Game : public Component {
   // ---- Internal steps of the flow, public for tests.
   void NextQuestion();
   void LoadQuestion();
+  // Title, answer grid and speaker for what the question shows now; again when its picture fails.
+  void LayOutQuestion();
   void ResetAnswers();
   void SelectWrongAnswer();
   void ShowResults();
@@ -130,6 +132,14 @@ class HUD_Game : public Component {
   Settings* settings() const;
   void ShowScore(Text* label) const;
   void LockAnswers();
+  // The question's picture cannot be had: the question is laid out as a text question.
+  void DropQuestionPicture();
+  // Where the speaker stands: right of the title's last letter, or in its place when it is empty.
+  void PlaceSpeaker();
+  // How much a title gives up on its right for the speaker and the gap before it.
+  float SpeakerRoom() const;
+  // A feedback sound from the table; one that cannot play is one log line, never a stop.
+  void PlayFeedback(const std::string& name);
   void SetTimeLabelNormal();
   Button* SoundButton() const;
   // The address of a question's media: relative ones are read against the content server;
@@ -140,6 +150,11 @@ class HUD_Game : public Component {
 
   // Counts the questions laid out; a download started for one lands only while it is shown.
   std::uint64_t shownQuestion_ = 0;
+  bool feedbackSilent_ = false;
+  bool questionHasPicture_ = false;
+  // The titles' widths and the picture title's x as the scene built them.
+  bool titleHome_ = false;
+  float titleWidth_ = 0, imgTitleWidth_ = 0, imgTitleX_ = 0;
 };
 
 }  // namespace camins

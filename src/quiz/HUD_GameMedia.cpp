@@ -52,8 +52,14 @@ Routine HUD_Game::GetImage(std::string url, Image* img) {
   WeakRef<Image> target = img ? img->WeakAs<Image>() : WeakRef<Image>();
   const std::uint64_t question = shownQuestion_;
   if (target) target->SetEnabled(false);
+  // Without its picture a question is laid out as a text question, not around an empty box.
+  auto lost = [&] {
+    if (target && target.Get() == questionImage && question == shownQuestion_)
+      DropQuestionPicture();
+  };
   if (url.empty()) {
     Log::Error(Where(actualQuestion) + ": a picture without an address");
+    lost();
     co_return;
   }
   const bool packaged = quiz.packaged;
@@ -65,6 +71,7 @@ Routine HUD_Game::GetImage(std::string url, Image* img) {
     const std::string address = MediaAddress(url);
     if (address.empty()) {
       Log::Error(Where(actualQuestion) + ": picture " + url + " refused: only http and https");
+      lost();
       co_return;
     }
     request = Engine::Current().http().Get(address);
@@ -80,11 +87,13 @@ Routine HUD_Game::GetImage(std::string url, Image* img) {
     std::optional<std::string> file = Resources::LoadAsset(url);
     if (!file) {
       Log::Error(Where(actualQuestion) + ": picture " + url + " is not among the packaged files");
+      lost();
       co_return;
     }
     bytes = std::move(*file);
   } else if (request.Failed()) {
     Log::Info("picture " + url + ": " + request.Error());
+    lost();
     co_return;
   } else {
     bytes = request.Text();
@@ -98,6 +107,7 @@ Routine HUD_Game::GetImage(std::string url, Image* img) {
     co_return;
   }
   TexturePtr texture = decoding->Take();
+  if (!texture) lost();
   if (!texture || !target) co_return;
   target->sprite = Sprite::Whole(std::move(texture), {0.5f, 0.5f});
   target->SetEnabled(true);

@@ -183,7 +183,7 @@ void BuildModuleCard(GameObject& card) {
   ui.text = title.WeakAs<Text>();
 
   // The progress mark sits on the card's lower edge; the reset bubble points at it from below.
-  Image& mark = WidgetFactory::MakePanel(card, "ProgressMark", {250, 60}, Style::accent);
+  Image& mark = WidgetFactory::MakePanel(card, "ProgressMark", {250, 60}, Style::accentStrong);
   mark.raycastTarget = false;
   mark.rectTransform().SetAnchor({0.5f, 0}).SetAnchoredPosition({0, 0});
   Picture(mark.gameObject(), "Icon", kIconFlag, {36, 36})
@@ -279,14 +279,22 @@ void BuildStartPanel(GameObject& canvas, HUD_MainMenu& menu) {
 
   Text& name = ShadowedTitle(panel.gameObject(), "GameName", kGameName, 210, Color::White(),
                              Style::secondary, 10);
-  name.gameObject().parent()->GetComponent<RectTransform>()->SetAnchor({0.5f, 1}).SetPivot(
-      {0.5f, 1});
-  name.gameObject().parent()->GetComponent<RectTransform>()->SetAnchoredPosition({0, -150});
+  // Name, tagline and button stand as one group about the middle: on a wide phone the screen is
+  // shorter in layout units, and a group split between the top and the middle would overlap.
+  name.gameObject()
+      .parent()
+      ->GetComponent<RectTransform>()
+      ->SetAnchor({0.5f, 0.5f})
+      .SetPivot({0.5f, 1});
+  name.gameObject().parent()->GetComponent<RectTransform>()->SetAnchoredPosition({0, 390});
   Text& tagline = ShadowedTitle(panel.gameObject(), "Tagline", kTagline, Style::headingSize,
                                 Style::secondary, Color::Hex(0xFFFFFF, 0.8f), 3);
-  tagline.gameObject().parent()->GetComponent<RectTransform>()->SetAnchor({0.5f, 1}).SetPivot(
-      {0.5f, 1});
-  tagline.gameObject().parent()->GetComponent<RectTransform>()->SetAnchoredPosition({0, -460});
+  tagline.gameObject()
+      .parent()
+      ->GetComponent<RectTransform>()
+      ->SetAnchor({0.5f, 0.5f})
+      .SetPivot({0.5f, 1});
+  tagline.gameObject().parent()->GetComponent<RectTransform>()->SetAnchoredPosition({0, 80});
 
   Button& start = WidgetFactory::MakeButton(panel.gameObject(), "StartButton", kPlay, {},
                                             Style::primary, {520, 150});
@@ -353,7 +361,7 @@ void BuildResetConfirmPanel(GameObject& canvas, HUD_MainMenu& menu) {
                                          Style::secondary, {220, 104});
   no.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({130, 32});
   Button& help = WidgetFactory::MakeButton(bubble.gameObject(), "HelpButton", "?", {},
-                                           Style::accent, {104, 104});
+                                           Style::accentStrong, {104, 104});
   help.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({340, 32});
   help.gameObject().GetComponentInChildren<Text>()->fontSize = 56;
 

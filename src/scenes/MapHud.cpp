@@ -80,7 +80,7 @@ GameObject& DotsLayout(GameObject& row, const std::string& name) {
 SubjectUI& ScoreRow(GameObject& rows, Subject subject, const char* label,
                     SubjectScoreManager& board) {
   Image& pill = WidgetFactory::MakePanel(rows, std::string("Row ") + label, {420, 58},
-                                         Color::Hex(0xFFFFFF, 0.9f));
+                                         Color::White());  // opaque: the name's contrast holds
   pill.raycastTarget = false;
   GameObject& row = pill.gameObject();
   Text& name = WidgetFactory::MakeText(row, "Label", label, Style::smallSize, SubjectColor(subject),

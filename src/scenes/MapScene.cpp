@@ -12,6 +12,7 @@
 #include "map/CameraIntroAnimation.h"
 #include "map/MapController.h"
 #include "map/MapDragger.h"
+#include "map/OpeningView.h"
 #include "scenes/MapHud.h"
 #include "scenes/MapWorld.h"
 #include "scenes/Scenes.h"
@@ -40,6 +41,19 @@ void BuildMapScene(Scene& scene) {
   CameraIntroAnimation& introAnimation = intro.AddComponent<CameraIntroAnimation>();
   introAnimation.mapController = controller.WeakAs<MapController>();
   introAnimation.waitTime = 1.2f;
+  OpeningView& opening = intro.AddComponent<OpeningView>();
+  opening.camera = world.introCamera->WeakAs<VirtualCamera>();
+  for (QuizPointUI* m : world.markers) opening.markers.push_back(m->WeakAs<QuizPointUI>());
+  // Fixed copies of the overlays' rectangles where they stand when shown: they slide in later.
+  for (RectTransform* shown :
+       {&RectTransform::Of(hud.board->gameObject()), &hud.menuButton->rectTransform(),
+        &RectTransform::Of(*hud.infoPanel)}) {
+    GameObject& place = GameObject::Create("OpeningKeepOut", shown->gameObject().parent());
+    RectTransform& r = RectTransform::Of(place);
+    r.SetAnchors(shown->anchorMin(), shown->anchorMax()).SetPivot(shown->pivot());
+    r.SetSizeDelta(shown->sizeDelta()).SetAnchoredPosition(shown->anchoredPosition());
+    opening.keepOut.push_back(r.WeakAs<RectTransform>());
+  }
 
   dragger.mapController = controller.WeakAs<MapController>();
   dragger.vCam = world.followCamera->WeakAs<VirtualCamera>();

@@ -18,6 +18,7 @@
 #include "engine/text/TextJitter.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/WidgetFactory.h"
+#include "presentation/KeepAbove.h"
 #include "presentation/PreserveAspectUI.h"
 #include "presentation/SoundManager.h"
 #include "presentation/TextFit.h"
@@ -269,6 +270,7 @@ void BuildQuestion(GameObject& root, HUD_Game& hud, const QuizPictures& pics) {
   picture.raycastTarget = false;
   picture.rectTransform().Stretch();
   holder.gameObject().SetActive(false);
+  holder.gameObject().AddComponent<KeepAbove>();
 
   RectTransform& answers = WidgetFactory::MakeRect(q, "Answers", {1400, 460});
   answers.SetAnchoredPosition({0, -70});
@@ -346,15 +348,16 @@ void BuildConfetti(GameObject& star, const QuizPictures& pics) {
 void BuildResults(GameObject& root, HUD_Game& hud, const QuizPictures& pics) {
   Image& results = Shade(root, "Results");
   GameObject& r = results.gameObject();
-  Image& panel = WidgetFactory::MakePanel(r, "ResultsPanel", {980, 700}, kWhite);
-  panel.rectTransform().SetAnchoredPosition({0, -60});
+  // Below the question strip, the star inside it: nothing of the strip's marks is covered.
+  Image& panel = WidgetFactory::MakePanel(r, "ResultsPanel", {980, 660}, kWhite);
+  panel.rectTransform().SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, -306});
   GameObject& p = panel.gameObject();
 
-  RectTransform& star = WidgetFactory::MakeRect(p, "ResultsStar", {320, 320});
-  star.SetAnchor({0.5f, 1}).SetAnchoredPosition({0, -20});
-  Image& glow = Picture(star.gameObject(), "Glow", pics.glow, {560, 560});
-  Image& empty = Picture(star.gameObject(), "Empty", pics.starEmpty, {320, 320});
-  Image& full = Picture(star.gameObject(), "Fill", pics.starFull, {320, 320});
+  RectTransform& star = WidgetFactory::MakeRect(p, "ResultsStar", {210, 210});
+  star.SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, -16});
+  Image& glow = Picture(star.gameObject(), "Glow", pics.glow, {400, 400});
+  Image& empty = Picture(star.gameObject(), "Empty", pics.starEmpty, {210, 210});
+  Image& full = Picture(star.gameObject(), "Fill", pics.starFull, {210, 210});
   BuildConfetti(full.gameObject(), pics);
   // As before any result: the empty star.
   full.gameObject().SetActive(false);
@@ -363,15 +366,16 @@ void BuildResults(GameObject& root, HUD_Game& hud, const QuizPictures& pics) {
   Text& score = Label(p, "ScoreText", "0/0", 110, Style::ink, true);
   score.gameObject().SetTag("letterColor");
   score.rectTransform().SetAnchor({0.5f, 1}).SetSizeDelta({800, 130});
-  score.rectTransform().SetAnchoredPosition({0, -255});
+  score.rectTransform().SetAnchoredPosition({0, -300});
   Text& message = Label(p, "ResultText", "", 44, Style::ink);
   message.rectTransform().SetAnchor({0.5f, 1}).SetSizeDelta({860, 130});
-  message.rectTransform().SetAnchoredPosition({0, -395});
+  message.rectTransform().SetAnchoredPosition({0, -434});
 
   RowLayoutGroup& buttons = WidgetFactory::MakeRow(p, "Buttons", {920, Style::buttonHeight}, 40);
   buttons.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({0, 48});
-  Button& repeat = WidgetFactory::MakeButton(buttons.gameObject(), "RepeatButton", "Torna-hi",
-                                             [&hud] { hud.Repeat(); }, Style::accent, {380, 112});
+  Button& repeat =
+      WidgetFactory::MakeButton(buttons.gameObject(), "RepeatButton", "Torna-hi",
+                                [&hud] { hud.Repeat(); }, Style::accentStrong, {380, 112});
   WidgetFactory::MakeButton(buttons.gameObject(), "ResultsBackToMapButton", "Tornar al mapa",
                             [&hud] { hud.ReturnToMap(); }, Style::primary, {440, 112});
   r.SetActive(false);
@@ -445,6 +449,9 @@ void BuildQuizScene(Scene&) {
   character.SetAnchors({0, 0}, {0.17f, 0.46f}).SetPivot({0, 0});
   character.SetSizeDelta({0, 0}).SetAnchoredPosition({8, 0});
   hud.characterContainer = &character;
+  // The picture stays above the character that stands there.
+  if (auto* fit = hud.questionImageObj ? hud.questionImageObj->GetComponent<KeepAbove>() : nullptr)
+    fit->below = character.WeakAs<RectTransform>();
 
   BuildHeader(root, hud, pics);
 

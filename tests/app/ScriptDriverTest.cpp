@@ -11,6 +11,7 @@
 #include "engine/cameras/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
@@ -103,10 +104,9 @@ class ScriptDriverTest : public ::testing::Test {
       Log::Info("play pressed");
     });
     play->rectTransform().SetAnchoredPosition({0, 200});
-    Button& locked =
-        WidgetFactory::MakeButton(hud.gameObject(), "Locked", "Tancat", [this] { ++plays; });
-    locked.rectTransform().SetAnchoredPosition({0, -100});
-    locked.interactable = false;
+    locked = &WidgetFactory::MakeButton(hud.gameObject(), "Locked", "Tancat", [this] { ++plays; });
+    locked->rectTransform().SetAnchoredPosition({0, -100});
+    locked->interactable = false;
     WidgetFactory::MakeButton(hud.gameObject(), "Next", "Següent",
                               [] { Engine::Current().scenes().LoadSceneAsync("Second"); })
         .rectTransform()
@@ -164,6 +164,7 @@ class ScriptDriverTest : public ::testing::Test {
   std::unique_ptr<ScriptDriver> driver;
 
   Button* play = nullptr;
+  Button* locked = nullptr;
   ScrollRect* list = nullptr;
   PinchMeter* pinch = nullptr;
   MarkerTaps* markerTaps = nullptr;
@@ -285,6 +286,45 @@ TEST_F(ScriptDriverTest, AScreenshotIsTheFrameJustDrawn) {
 
   EXPECT_EQ(Run("screenshot /no/such/folder/shot.png\n"), 1);
   EXPECT_NE(driver->failure().find("cannot write /no/such/folder/shot.png"), std::string::npos);
+}
+
+TEST_F(ScriptDriverTest, LayoutChecksLookAtWhatEachObjectCoversOnTheScreen) {
+  // A wide label whose one word sits in its middle, and a badge inside its rectangle, beside
+  // the word.
+  GameObject& hud = *FindByName("HUD");
+  Text& wide = WidgetFactory::MakeText(hud, "Wide", "Hola", 60);
+  wide.rectTransform()
+      .SetAnchor({0.5f, 0.5f})
+      .SetSizeDelta({1600, 100})
+      .SetAnchoredPosition({0, 400});
+  Image& badge = WidgetFactory::MakeImage(hud, "Badge", Sprite(), {80, 80});
+  badge.rectTransform().SetAnchoredPosition({600, 400});
+
+  EXPECT_EQ(Run("frames 1\n"
+                "expect-on-screen Play\n"
+                "expect-on-screen Loc*\n"
+                "expect-apart Play / Locked\n"
+                "# a button's own label is part of it\n"
+                "expect-apart Play / Text\n"
+                "expect-apart Badge / Wide\n"),
+            0)
+      << driver->failure();
+
+  badge.rectTransform().SetAnchoredPosition({40, 400});
+  locked->rectTransform().SetAnchoredPosition({0, 150});
+  EXPECT_EQ(Run("frames 1\nexpect-apart Badge / Wide\n"), 1);
+  EXPECT_NE(driver->failure().find("\"Badge\" at "), std::string::npos) << driver->failure();
+  EXPECT_NE(driver->failure().find(" overlaps \"Wide\" at "), std::string::npos);
+  EXPECT_EQ(Run("expect-apart Pl* / Locked\n"), 1);
+  EXPECT_EQ(Run("expect-apart Play / Nobody\n"), 1);
+  EXPECT_NE(driver->failure().find("no shown object is named \"Nobody\""), std::string::npos);
+
+  // The third card of the list lies beyond the screen's right side; the far marker too.
+  EXPECT_EQ(Run("expect-on-screen Card\n"), 1);
+  EXPECT_NE(driver->failure().find("\"Card\" covers "), std::string::npos) << driver->failure();
+  EXPECT_NE(driver->failure().find("beyond the screen of (1280, 720)"), std::string::npos);
+  EXPECT_EQ(Run("expect-on-screen Far Marker\n"), 1);
+  EXPECT_EQ(Run("expect-on-screen QuizPointUI (3)\n"), 0) << driver->failure();
 }
 
 TEST_F(ScriptDriverTest, QuitEndsTheScriptAndAsksTheProgramToQuit) {

@@ -70,6 +70,13 @@ TEST(ScriptParser, ReadsEachCommandsArguments) {
   EXPECT_EQ(c.op, ScriptOp::ExpectShown);
   EXPECT_EQ(c.target, "Canvas/Panel (2)");
   EXPECT_EQ(One("expect-hidden Loading").op, ScriptOp::ExpectHidden);
+  c = One("expect-on-screen QuizPointUI *");
+  EXPECT_EQ(c.op, ScriptOp::ExpectOnScreen);
+  EXPECT_EQ(c.target, "QuizPointUI *");
+  c = One("expect-apart QuizPointUI (3) /  Score Board");
+  EXPECT_EQ(c.op, ScriptOp::ExpectApart);
+  EXPECT_EQ(c.target, "QuizPointUI (3)");
+  EXPECT_EQ(c.other, "Score Board");
   EXPECT_EQ(One("quit").op, ScriptOp::Quit);
 }
 
@@ -160,6 +167,14 @@ TEST(ScriptParser, EachBadLineGetsAClearError) {
       {"screenshot .png", "screenshot wants a file name ending in .png"},
       {"screenshot a\x01.png", "screenshot: the file name has control characters"},
       {"quit now", "quit takes nothing after it"},
+      {"expect-on-screen", "expect-on-screen wants an object's name"},
+      {"expect-apart A", "expect-apart wants NAME / NAME, e.g. expect-apart StartButton / Tagline"},
+      {"expect-apart A/B",
+       "expect-apart wants NAME / NAME, e.g. expect-apart StartButton / Tagline"},
+      {"expect-apart A / ",
+       "expect-apart wants NAME / NAME, e.g. expect-apart StartButton / Tagline"},
+      {"expect-apart A / B / C",
+       "expect-apart wants NAME / NAME, e.g. expect-apart StartButton / Tagline"},
       {"try", "try wants a command after it"},
       {"try try tap A", "try wants a command after it"},
   };

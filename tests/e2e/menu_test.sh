@@ -10,7 +10,7 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
 play() {
-  "$camins" --headless --size 1280x720 --data-dir "$data" --script "$scripts/$1" >"$data/$1.log" 2>&1 ||
+  "$camins" --headless --idle-sleep --size 1280x720 --data-dir "$data" --script "$scripts/$1" >"$data/$1.log" 2>&1 ||
     { cat "$data/$1.log"; echo "menu_test: $1 failed" >&2; exit 1; }
 }
 progress() { "$tool" save show "$data/data.sav" | sed -n 's/.*"haveProgress":\[\([a-z,]*\)\].*/\1/p'; }

@@ -30,7 +30,7 @@ for _ in $(seq 100); do
 done
 [ -n "$port" ] || fail "the content server printed no port"
 
-(cd "$out" && "$camins" --headless --size 1280x720 --fixed-dt 0.0166667 --seed 11 \
+(cd "$out" && "$camins" --headless --idle-sleep --size 1280x720 --fixed-dt 0.0166667 --seed 11 \
   --data-dir "$out/data" --content-url "http://127.0.0.1:$port/" \
   --script "$scripts/playthrough.camins") >"$out/game.log" 2>&1 ||
   { cat "$out/game.log"; fail "the script failed"; }
@@ -51,7 +51,7 @@ timeLimit=$(echo "$save" | sed -n 's/.*"timeLimit":\([a-z]*\).*/\1/p')
 [ "$timeLimit" = "false" ] || fail "time limit: $timeLimit, not false ($save)"
 
 # Then the module is started again from delete mode: its scores and place go, the settings stay.
-(cd "$out" && "$camins" --headless --size 1280x720 --fixed-dt 0.0166667 --seed 11 \
+(cd "$out" && "$camins" --headless --idle-sleep --size 1280x720 --fixed-dt 0.0166667 --seed 11 \
   --data-dir "$out/data" --content-url "http://127.0.0.1:$port/" \
   --script "$scripts/playthrough-reset.camins") >"$out/reset.log" 2>&1 ||
   { cat "$out/reset.log"; fail "the reset script failed"; }

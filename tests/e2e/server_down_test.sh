@@ -25,7 +25,7 @@ kill "$server" 2>/dev/null || true
 wait "$server" 2>/dev/null || true
 [ -n "$port" ] || fail "no free port found"
 
-(cd "$out" && "$camins" --headless --size 1280x720 --fixed-dt 0.0166667 --seed 12 \
+(cd "$out" && "$camins" --headless --idle-sleep --size 1280x720 --fixed-dt 0.0166667 --seed 12 \
   --data-dir "$out/data" --content-url "http://127.0.0.1:$port/" \
   --script "$scripts/server-down.camins") >"$out/game.log" 2>&1 ||
   { cat "$out/game.log"; fail "the script failed"; }

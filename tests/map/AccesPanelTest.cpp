@@ -2,8 +2,12 @@
 // play button that works once per offer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MapSceneRig.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
+#include "map/BubblePlacement.h"
 
 namespace camins::test {
 namespace {
@@ -53,6 +57,60 @@ TEST_F(AccesPanelTest, OffersThePointsQuizInItsSubjectColourAndPlaysItOnce) {
   EXPECT_EQ(loads, 1);
   EXPECT_FALSE(controller->mapPanel->activeSelf());  // the quiz shows over the map
 }
+
+TEST(BubblePlacement, TakesTheNearestClearShiftElseTheLeastCovered) {
+  const Rect button{0, 0, 10, 6};  // 100 layout units wide at 0.1 world units each
+  EXPECT_EQ(BubblePlacement::ShiftClearOf(button, 0.1f, {}), 0);
+  EXPECT_EQ(BubblePlacement::ShiftClearOf(button, 0.1f, {{12, 0, 2, 2}}), 0) << "beside it";
+  EXPECT_EQ(BubblePlacement::ShiftClearOf(button, 0.1f, {{9, 1, 2, 2}}), -90) << "under its right";
+  EXPECT_EQ(BubblePlacement::ShiftClearOf(button, 0.1f, {{-1, 1, 2, 2}}), 90) << "under its left";
+  // Markers on both sides of every shift: the least covered.
+  std::vector<Rect> crowd;
+  for (float x = -30; x <= 40; x += 4) crowd.push_back({x, 0, 2, 6});
+  crowd.push_back({-18, 0, 30, 6});
+  const float shift = BubblePlacement::ShiftClearOf(button, 0.1f, crowd);
+  EXPECT_NE(std::find(BubblePlacement::Shifts().begin(), BubblePlacement::Shifts().end(), shift),
+            BubblePlacement::Shifts().end());
+}
+
+class BubbleOnEveryPoint : public MapSceneRig, public ::testing::WithParamInterface<const char*> {};
+
+// Wherever the traveller stands, its bubble hides no other marker: each stays visible and takes
+// its own taps.
+TEST_P(BubbleOnEveryPoint, CoversNoOtherMarker) {
+  const int module = std::string(GetParam()) == "MapCicleInicial" ? 0
+                     : std::string(GetParam()) == "MapCicleMitja" ? 1
+                                                                  : 2;
+  Open(GetParam(), module);
+  AccesPanel& access = *FindObjectOfType<AccesPanel>();
+  GameObject* panel = access.bafarada->gameObject().Find("Panel");
+  ASSERT_NE(panel, nullptr);
+  auto worldRect = [](GameObject& o) {
+    const auto c = RectTransform::Of(o).GetWorldCorners();
+    return Rect::MinMax({std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y)},
+                        {std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)});
+  };
+  for (int id = 0; id < 22; ++id) {
+    SCOPED_TRACE("point " + std::to_string(id));
+    traveller->SetPosition(Marker(id), false);
+    access.SetAccesButton(&Marker(id));
+    const Rect bubble = worldRect(*panel);
+    const Rect button = worldRect(access.accesButton->gameObject());
+    for (int other = 0; other < 22; ++other) {
+      if (other == id) continue;
+      Bounds b = Marker(other).collider->bounds();
+      // The button takes no tap meant for the marker, and the panel hides no marker's disc.
+      const bool apart = b.max().x <= button.x || b.min().x >= button.xMax() ||
+                         b.max().y <= button.y || b.min().y >= button.yMax();
+      EXPECT_TRUE(apart) << "the button covers marker " << other;
+      EXPECT_FALSE(bubble.Contains(Vector2{b.center.x, b.center.y}))
+          << "the bubble hides marker " << other;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, BubbleOnEveryPoint,
+                         ::testing::Values("MapCicleInicial", "MapCicleMitja", "MapCicleSuperior"));
 
 }  // namespace
 }  // namespace camins::test

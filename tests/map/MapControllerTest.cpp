@@ -124,6 +124,40 @@ TEST_F(MapControllerTest, ATapAcceptedWhileTheMapIsDraggedGlidesTheCameraBack) {
   EXPECT_EQ(dragger->Fov(), dragger->defaultZoom);
 }
 
+TEST_F(MapControllerTest, AMarkerIsTappedOnlyByOneFingerLiftedWhereItCameDown) {
+  MakeGameMaster();
+  Score(0, 1);
+  Open();
+  const Vector2 on = OnScreen(Marker(1));
+  // Held: nothing yet. A second finger makes it a pinch, which taps nothing when lifted.
+  input.InjectFingerDown(3, on);
+  Frames(3);
+  EXPECT_FALSE(traveller->isTraveling());
+  input.InjectFingerDown(4, {on.x + 200, on.y});
+  Frames(2);
+  input.InjectFingerUp(4, {on.x + 260, on.y});
+  Frame();
+  input.InjectFingerUp(3, on);
+  Frames(2);
+  EXPECT_FALSE(traveller->isTraveling());
+  // A finger that slides away before it is lifted taps nothing either.
+  input.InjectFingerDown(3, on);
+  Frame();
+  input.InjectFingerMove(3, {on.x + 120, on.y});
+  Frame();
+  input.InjectFingerUp(3, {on.x + 120, on.y});
+  Frames(2);
+  EXPECT_FALSE(traveller->isTraveling());
+  EXPECT_EQ(Refusals(), 0);
+  // One finger, held a while and lifted where it came down, is a tap.
+  input.InjectFingerDown(3, on);
+  Frames(20);
+  EXPECT_FALSE(traveller->isTraveling());
+  input.InjectFingerUp(3, on);
+  Frames(2);
+  EXPECT_TRUE(traveller->isTraveling());
+}
+
 TEST_F(MapControllerTest, AFingerThatLandsOnAWidgetDoesNothingUntilLifted) {
   MakeGameMaster();
   Score(0, 1);
@@ -167,6 +201,9 @@ TEST_F(MapControllerTest, ThePassedMessageComesOnceThenTheAllPerfectOneAndNeverT
   Tap("CompleteMessageClose");
   EXPECT_EQ(count("HalfCompleteMessage"), 0);
   EXPECT_TRUE(traveller->gameObject().activeSelf());
+  // The message asks for the stars: the point where the traveller stands is offered again.
+  ASSERT_NE(FindByName("AccesButton"), nullptr);
+  EXPECT_TRUE(FindByName("AccesButton")->GetComponent<Button>()->interactable);
 
   PlayedAndReturned(1);  // again: shown once per visit
   EXPECT_EQ(count("HalfCompleteMessage"), 0);

@@ -79,7 +79,7 @@ TEST_P(MainMenuScreens, StartRowDeleteModeConfirmationHelpAndSettings) {
     EXPECT_TRUE(Close(At(del, "ResetButton_1", 0.12f, 0.5f), FromColor(Style::danger), 10));
     EXPECT_FALSE(Close(At(del, "ResetButton_0", 0.12f, 0.5f), FromColor(Style::danger), 10))
         << "a module without progress shows its bin faded";
-    EXPECT_TRUE(Close(At(del, "ProgressMark", 0.06f, 0.5f), FromColor(Style::accent), 10));
+    EXPECT_TRUE(Close(At(del, "ProgressMark", 0.06f, 0.5f), FromColor(Style::accentStrong), 10));
   }
   Press("ResetButton_1");
   Frames(2);

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -190,6 +193,15 @@ class QuizScreen : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Frame(kStep);
   }
   void Wait(float seconds) { Frames(static_cast<int>(std::ceil(seconds / kStep - 1e-3f))); }
+  // Frames until `done`, for what comes over the network; false after ten seconds without it.
+  bool FramesUntil(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
 
   GameObject* Shown(const std::string& name) { return FindByName(name); }
   bool IsShown(const std::string& name) { return FindByName(name) != nullptr; }

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/text/TextJitter.h"
+#include "presentation/SoundManager.h"
 #include "quiz/QuizFixture.h"
 #include "support/HttpTestServer.h"
 
@@ -113,6 +114,26 @@ TEST_F(QuizFlow, ATimeOutIsHeardEvenWithSoundOffAndMarksTheQuestionFailed) {
   EXPECT_EQ(hud->questionNum, 1);
   EXPECT_EQ(hud->timeText->text, "3s");
   EXPECT_EQ(hud->timeText->color, Color::Black());
+}
+
+TEST_F(QuizFlow, AnswerSoundsThatCannotPlayLeaveTheQuizGoingWithOneLogLine) {
+  // As a missing file or a build without MP3 decoding leaves the table: names without clips.
+  for (SoundFile& s : hud->sounds->sounds) s.clip = nullptr;
+  LogCapture log;
+  Start(MakeQuiz(Pool(3, 2), 3));
+  Frames(1);
+  Answer(true);
+  Wait(1.05f);
+  EXPECT_EQ(hud->questionNum, 1) << "the right answer moved on";
+  Answer(false);
+  Wait(1.05f);
+  EXPECT_EQ(hud->questionNum, 2) << "the wrong answer moved on";
+  Wait(3.1f);  // the third one times out
+  ASSERT_TRUE(IsShown("Results"));
+  EXPECT_EQ(hud->scoreText->text, "1/3");
+  int lines = 0;
+  for (const LogLine& line : log.Lines()) lines += line.text.find("Sound") != std::string::npos;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(QuizFlow, WrongTapsAreSilentWithSoundOffAndRightOnesCount) {
@@ -242,7 +263,7 @@ TEST_F(QuizFlow, LaysOutTextAnswersByTheirNumberAndThePicture) {
   }
 }
 
-TEST_F(QuizFlow, TheSoundControlStandsFiftyUnitsAfterTheQuestionText) {
+TEST_F(QuizFlow, TheSpeakerStandsBesideTheTitleNeverOverItAndInsideTheCard) {
   HttpTestServer server;
   const std::string tone = ReadFixtureText("audio/tone.mp3");
   const std::string png = ReadFixtureText("pictures/two-halves.png");
@@ -253,20 +274,63 @@ TEST_F(QuizFlow, TheSoundControlStandsFiftyUnitsAfterTheQuestionText) {
     res.set_content(png, "image/png");
   });
   gm->contentBaseUrl = server.Url("/");
-  for (bool picture : {false, true}) {
-    SCOPED_TRACE(picture);
+  struct Case {
+    const char* name;
+    const char* title;
+    bool picture;
+    bool pictureAnswers;
+  };
+  const std::string longTitle(120, 'm');
+  const Case cases[] = {
+      {"text", "Escolta i tria", false, false},
+      {"beside a picture", "Escolta i tria", true, false},
+      {"picture answers", "Escolta i toca el dibuix", false, true},
+      {"a title that fills its line", longTitle.c_str(), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Questions q = Pool(1)[0];
-    q.title = "Escolta i tria";
+    q.title = c.title;
     q.audio = "sounds/gat.mp3";
-    if (picture) q.image = "pictures/gat.png";
+    if (c.picture) q.image = "pictures/gat.png";
+    if (c.pictureAnswers) {
+      q.answerType = 1;
+      q.answers = {PicAns("pictures/gat.png", true), PicAns("pictures/gat.png")};
+      q.numAnswers = 2;
+    }
+    Start(MakeQuiz({q}, 1));
+    Frames(3);
+    ASSERT_TRUE(IsShown("QuestionSound"));
+    camins::Text* label = c.picture ? hud->questionImgText : hud->questionText;
+    ASSERT_TRUE(label->enabled());
+    const Rect text = label->rectTransform().ScreenRect(label->TextRect());
+    const Rect speaker = Shown("QuestionSoundButton")->GetComponent<RectTransform>()->ScreenRect();
+    const Rect card = Shown("Question")->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GT(speaker.x, text.xMax() + 5) << "a gap after the last letter";
+    EXPECT_LT(speaker.x, text.xMax() + 40) << "yet beside it";
+    EXPECT_NEAR(speaker.center().y, text.center().y, 1);
+    EXPECT_LE(speaker.xMax(), card.xMax());
+    hud->CompleteQuizDebug();
+  }
+}
+
+TEST_F(QuizFlow, AQuestionWhosePictureCannotBeHadIsLaidOutAsATextQuestion) {
+  HttpTestServer server;  // knows no picture: every one is a 404
+  gm->contentBaseUrl = server.Url("/");
+  for (const char* address : {"pictures/cap.png", "ftp://127.0.0.1/cap.png"}) {
+    SCOPED_TRACE(address);
+    Questions q = Pool(1)[0];
+    q.title = "Quin animal és?";
+    q.image = address;
     Start(MakeQuiz({q}, 1));
     Frames(1);
-    ASSERT_TRUE(IsShown("QuestionSound"));
-    camins::Text* label = picture ? hud->questionImgText : hud->questionText;
-    float end = label->rectTransform().anchoredPosition().x + label->renderedWidth() * 0.5f;
-    Vector3 at = hud->questionSound->transform().localPosition();
-    EXPECT_NEAR(at.x, end + 50, 1e-3f);
-    EXPECT_NEAR(at.y, label->transform().localPosition().y, 1e-3f);
+    ASSERT_TRUE(FramesUntil([&] { return !IsShown("QuestionImage"); }));
+    EXPECT_FALSE(hud->questionImgText->enabled());
+    ASSERT_TRUE(hud->questionText->enabled());
+    EXPECT_EQ(hud->questionText->text, q.title);
+    EXPECT_FLOAT_EQ(hud->answersObj->transform().localPosition().x, 0);
+    EXPECT_FLOAT_EQ(hud->questionText->transform().localPosition().x, 0);
+    EXPECT_EQ(ShownTexts().size(), 4u);
     hud->CompleteQuizDebug();
   }
 }

@@ -241,6 +241,22 @@ TEST_F(QuizHostile, AddressesWithOtherSchemesAreNeverFetched) {
   EXPECT_TRUE(Requested().empty()) << Requested()[0];
 }
 
+TEST_F(QuizHostile, ARefusedSoundLeavesNoSpeakerToPress) {
+  // A Windows path, as a teacher writes it on their own computer, reads as the scheme "C:".
+  for (const std::string a : {"ftp://127.0.0.1/gat.mp3", "file:///gat.mp3", "C:\\sons\\gat.mp3"}) {
+    SCOPED_TRACE(a);
+    Questions q = Pool(1)[0];
+    q.audio = a;
+    Start(MakeQuiz({q}, 1));
+    Frames(1);
+    EXPECT_FALSE(hud->questionSound->activeInHierarchy());
+    Wait(0.5f);
+    EXPECT_FALSE(hud->questionSound->activeInHierarchy());
+    hud->CompleteQuizDebug();
+    Frames(2);
+  }
+}
+
 TEST_F(QuizHostile, AddressesToOtherLocalPortsFailWithOneLineEach) {
   RawPort closed(false);
   RawPort silent(true);

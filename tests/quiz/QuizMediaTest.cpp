@@ -77,7 +77,7 @@ TEST_F(QuizMedia, AQuestionPictureIsHiddenUntilItArrivesThenFadesIn) {
   EXPECT_EQ(hud->questionImage->color, Color::White());
 }
 
-TEST_F(QuizMedia, AMissingPictureIsAPlainLogLineAndAnEmptyHolder) {
+TEST_F(QuizMedia, AMissingPictureIsAPlainLogLineAndNoEmptyBox) {
   LogCapture log;
   Start(MakeQuiz({WithMedia("pictures/nowhere.png", "")}, 1));
   Frames(1);
@@ -87,8 +87,7 @@ TEST_F(QuizMedia, AMissingPictureIsAPlainLogLineAndAnEmptyHolder) {
   ASSERT_EQ(plain.size(), 1u);
   EXPECT_NE(plain[0].find("404"), std::string::npos) << plain[0];
   EXPECT_TRUE(log.Errors().empty());
-  EXPECT_TRUE(hud->questionImageObj->activeSelf());
-  EXPECT_FALSE(hud->questionImage->enabled());
+  EXPECT_FALSE(hud->questionImageObj->activeSelf());
   EXPECT_TRUE(Press("TextAnswer_0")) << "the question is still asked";
 }
 

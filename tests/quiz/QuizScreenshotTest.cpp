@@ -164,7 +164,7 @@ TEST_F(QuizScreenshot, APerfectResultWithItsStarAndConfetti) {
   ASSERT_TRUE(shot.ok());
   EXPECT_EQ(hud->scoreText->text, "3/3");
   // The full star is golden.
-  Rgba star = At(shot, "Fill", {0, 40});
+  Rgba star = At(shot, "Fill", {0, 26});
   EXPECT_GT(star.r, 200);
   EXPECT_GT(star.g, 150);
   EXPECT_LT(star.b, 140);

@@ -34,8 +34,20 @@ void CameraBrain::Show(const CameraState& s) {
   if (Camera* cam = gameObject().GetComponent<Camera>()) cam->fieldOfView = s.fieldOfView;
 }
 
+bool CameraBrain::Animating() const {
+  if (blending_) return true;
+  for (const Seen& s : seen_) {
+    VirtualCamera* c = s.camera.Get();
+    if (!c || c->priority != s.priority || c->isActiveAndEnabled() != s.shown) return true;
+  }
+  return false;
+}
+
 void CameraBrain::Apply(const std::vector<VirtualCamera*>& cameras, float deltaTime) {
   for (VirtualCamera* c : cameras) c->UpdatePlacement(deltaTime);
+  seen_.clear();
+  for (VirtualCamera* c : cameras)
+    seen_.push_back({c->WeakAs<VirtualCamera>(), c->priority, c->isActiveAndEnabled()});
   VirtualCamera* next = Choose(cameras);
   if (!next) {
     live_ = nullptr;

@@ -19,6 +19,9 @@ class CameraBrain : public Component {
 
   VirtualCamera* activeVirtualCamera() const { return live_.Get(); }
   bool isBlending() const { return blending_; }
+  // While blending, and when the cameras seen last changed their priorities or shown state since
+  // (a hand-over waits for the next drawn frame): a still screen must not sleep through either.
+  bool Animating() const override;
 
   // Once per frame, before drawing, with the shown virtual cameras.
   void Apply(const std::vector<VirtualCamera*>& cameras, float deltaTime);
@@ -28,7 +31,13 @@ class CameraBrain : public Component {
   CameraState Current() const;
   void Show(const CameraState& s);
 
+  struct Seen {
+    WeakRef<VirtualCamera> camera;
+    int priority;
+    bool shown;
+  };
   WeakRef<VirtualCamera> live_;
+  std::vector<Seen> seen_;
   CameraState from_;
   float blendTime_ = 0;
   bool blending_ = false;

@@ -77,11 +77,15 @@ void Engine::Frame(float deltaTime, bool draw) {
   scheduler_.ResumeFrameWaits(clock_.frameCount, clock_.time);
   tweens_.Update(clock_.deltaTime);
   auto drawStart = std::chrono::steady_clock::now();
-  if (draw)
+  if (draw) {
+    shownChanged_ = false;
     for (FrameService* s : services) Guarded([&] { s->Draw(*this); });
+  }
   lastDrawSeconds_ =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
-  scheduler_.ResumeEndOfFrame(clock_.frameCount);
+  // What these change comes after the drawing: the next frame shows it.
+  if (scheduler_.ResumeEndOfFrame(clock_.frameCount)) shownChanged_ = true;
+  if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) shownChanged_ = true;
   RunDestroys();
 }
 
@@ -95,7 +99,7 @@ void Engine::SetHttpClient(std::unique_ptr<HttpClient> client) {
 }
 
 bool Engine::NeedsFrame() const {
-  if ((http_ && http_->ActiveCount() > 0) || scheduler_.HasFrameWaits() ||
+  if (shownChanged_ || (http_ && http_->ActiveCount() > 0) || scheduler_.HasFrameWaits() ||
       tweens_.ActiveCount() > 0 || scenes_.HasPending() || !destroyQueue_.empty())
     return true;
   // Components of hidden panels wait to start until they are shown; only those that can start

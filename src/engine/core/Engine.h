@@ -68,6 +68,9 @@ class Engine {
   void Frame(float deltaTime, bool draw = true);
   // True when something will change on the next frame without outside input.
   bool NeedsFrame() const;
+  // An object was shown, hidden or destroyed: if that happens after the frame's drawing (an
+  // end-of-frame routine, a look round), the next frame must draw it.
+  void NoteShownChange() { shownChanged_ = true; }
   // Seconds of real time until a timed wait or delayed call is due; negative when none is.
   double SecondsToNextWake() const;
   // How long the last frame spent drawing (the services' drawing step).
@@ -110,6 +113,7 @@ class Engine {
   int constructionDepth_ = 0;
   double lastDrawSeconds_ = 0;
   bool listsDirty_ = false;
+  bool shownChanged_ = false;  // since the last drawing step
   Engine* previous_ = nullptr;
 };
 

@@ -34,6 +34,7 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   bool was = activeInHierarchy_;
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+  if (was != activeInHierarchy_ && Engine::HasCurrent()) Engine::Current().NoteShownChange();
   if (!was && activeInHierarchy_) Engine::Current().WakeTree(*this);
 }
 
@@ -109,8 +110,8 @@ GameObject* GameObject::Find(const std::string& path) const {
   return nullptr;
 }
 
-void GameObject::SendMessage(const std::string& method, const std::any& arg) {
-  if (!activeInHierarchy_ || destroyPending_) return;
+void GameObject::SendMessage(const std::string& method, const std::any& arg, bool toHidden) {
+  if ((!activeInHierarchy_ && !toHidden) || destroyPending_) return;
   // Handlers may add children or components; visit what was there when the message left.
   std::vector<WeakRef<Component>> targets;
   for (auto& c : components_) targets.push_back(c->Weak());
@@ -119,7 +120,7 @@ void GameObject::SendMessage(const std::string& method, const std::any& arg) {
   for (auto& t : targets)
     if (Component* c = t.Get(); c && !c->destroyed_) c->CallMethod(method, arg);
   for (auto& k : kids)
-    if (GameObject* g = k.Get()) g->SendMessage(method, arg);
+    if (GameObject* g = k.Get()) g->SendMessage(method, arg, toHidden);
 }
 
 }  // namespace camins

@@ -90,8 +90,9 @@ class GameObject {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  // Calls the method of that name on every component of this object and its shown descendants.
-  void SendMessage(const std::string& method, const std::any& arg = {});
+  // Calls the method of that name on every component of this object and its shown descendants;
+  // with `toHidden`, on hidden ones too (an offer made while a message hides its receiver).
+  void SendMessage(const std::string& method, const std::any& arg = {}, bool toHidden = false);
 
   WeakRef<GameObject> Weak() { return WeakRef<GameObject>(this, life_); }
   const Lifetime& life() const { return life_; }

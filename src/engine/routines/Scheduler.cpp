@@ -154,7 +154,7 @@ void Scheduler::ResumeFrameWaits(std::uint64_t frame, double time) {
   Collect();
 }
 
-void Scheduler::ResumeEndOfFrame(std::uint64_t frame) {
+bool Scheduler::ResumeEndOfFrame(std::uint64_t frame) {
   std::vector<RoutineTask*> due;
   for (auto& t : tasks_)
     if (!t->stopped && !t->finished && t->wait == RoutineWait::EndOfFrame && t->waitFrame <= frame)
@@ -162,6 +162,7 @@ void Scheduler::ResumeEndOfFrame(std::uint64_t frame) {
   for (RoutineTask* t : due)
     if (!t->stopped && !t->finished && t->wait == RoutineWait::EndOfFrame) Resume(*t);
   Collect();
+  return !due.empty();
 }
 
 void Scheduler::Invoke(Component& owner, const std::string& method, float seconds) {

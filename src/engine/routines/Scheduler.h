@@ -52,7 +52,8 @@ class Scheduler {
 
   // Frame phases, called by the engine.
   void ResumeFrameWaits(std::uint64_t frame, double time);  // next frame, seconds, until, delayed
-  void ResumeEndOfFrame(std::uint64_t frame);
+  // True when it resumed any routine.
+  bool ResumeEndOfFrame(std::uint64_t frame);
   // Earliest game time at which a timed wait or delayed call is due (or a negative number).
   double NextTimedWake() const;
   bool HasFrameWaits() const;

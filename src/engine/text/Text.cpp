@@ -51,6 +51,14 @@ const TextLayout& Text::Layout() {
   return layout_;
 }
 
+Rect Text::TextRect() {
+  const TextLayout& layout = Layout();
+  Rect r = rectTransform().rect();
+  Vector2 align = AlignmentOf(alignment);
+  return {r.xMin() + (r.width - layout.size.x) * align.x,
+          r.yMin() + (r.height - layout.size.y) * align.y, layout.size.x, layout.size.y};
+}
+
 float Text::preferredWidth() {
   return TextLayout::Build(ActiveFonts(), text, PixelSize(fontSize), bold, 0, lineSpacing).size.x;
 }

@@ -36,6 +36,9 @@ class Text : public Graphic {
   Vector2 renderedSize() { return Layout().size; }
   float renderedWidth() { return Layout().size.x; }
   float renderedHeight() { return Layout().size.y; }
+  // Where the laid-out lines sit in the label's rectangle, in its own units: the part of the
+  // rectangle that the text covers.
+  Rect TextRect();
   // The width the text would take without wrapping.
   float preferredWidth();
   // Lays the label out at once, after a change of text or style in the same frame.

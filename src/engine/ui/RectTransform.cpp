@@ -155,7 +155,16 @@ Canvas* RectTransform::rootCanvas() const {
 }
 
 std::array<Vector2, 4> RectTransform::ScreenCorners() const {
-  auto world = GetWorldCorners();
+  const_cast<RectTransform*>(this)->Sync();
+  return ScreenCorners(rect());
+}
+
+std::array<Vector2, 4> RectTransform::ScreenCorners(const Rect& r) const {
+  const_cast<RectTransform*>(this)->Sync();
+  const Transform& t = transform();
+  const std::array<Vector3, 4> world{
+      t.TransformPoint({r.xMin(), r.yMin(), 0}), t.TransformPoint({r.xMin(), r.yMax(), 0}),
+      t.TransformPoint({r.xMax(), r.yMax(), 0}), t.TransformPoint({r.xMax(), r.yMin(), 0})};
   std::array<Vector2, 4> out{};
   Canvas* canvas = rootCanvas();
   for (int i = 0; i < 4; ++i) {
@@ -168,7 +177,12 @@ std::array<Vector2, 4> RectTransform::ScreenCorners() const {
 }
 
 Rect RectTransform::ScreenRect() const {
-  auto c = ScreenCorners();
+  const_cast<RectTransform*>(this)->Sync();
+  return ScreenRect(rect());
+}
+
+Rect RectTransform::ScreenRect(const Rect& local) const {
+  auto c = ScreenCorners(local);
   Vector2 lo = c[0], hi = c[0];
   for (const Vector2& p : c) {
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};

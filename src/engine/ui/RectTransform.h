@@ -52,6 +52,9 @@ class RectTransform : public Component {
   // The element's corners on the screen (pixels from the top left, y down, as touches are), as
   // its overlay shows them: lower left, upper left, upper right, lower right.
   std::array<Vector2, 4> ScreenCorners() const;
+  // The same for a rectangle in the element's own units (a label's lines within it).
+  std::array<Vector2, 4> ScreenCorners(const Rect& local) const;
+  Rect ScreenRect(const Rect& local) const;
   Rect ScreenRect() const;
   Vector2 ScreenCenter() const;
   bool ContainsScreenPoint(Vector2 screen) const;

@@ -37,6 +37,7 @@ class ScrollRect : public Component {
   void SetHorizontalNormalizedPosition(float value);
 
   void Update() override;
+  bool Animating() const override { return !dragging_ && inertia && velocity_.SqrMagnitude() >= 1; }
 
  private:
   RectTransform* View();

@@ -38,6 +38,7 @@ class Selectable : public Component {
 
   void Awake() override;
   void Update() override;
+  bool Animating() const override { return !(tint_ == goal_) || !(TargetTint() == goal_); }
 
  private:
   Color TargetTint() const;

@@ -15,13 +15,15 @@ struct Style {
   static constexpr Color panelShade = Color::Hex(0xE9DFC9);
   static constexpr Color ink = Color::Hex(0x2B2D42);  // text on light backgrounds
   static constexpr Color inkSoft = Color::Hex(0x5C5F77);
-  static constexpr Color onPrimary = Color::Hex(0xFFFFFF);  // text on coloured buttons
-  static constexpr Color primary = Color::Hex(0x2A9D8F);    // teal: go, play
-  static constexpr Color secondary = Color::Hex(0x3D5A80);  // blue: other actions
-  static constexpr Color accent = Color::Hex(0xF4A261);     // orange: highlights, stars
-  static constexpr Color danger = Color::Hex(0xE76F51);     // reset, delete
-  static constexpr Color correct = Color::Hex(0x57B25B);
-  static constexpr Color wrong = Color::Hex(0xD64545);
+  static constexpr Color onPrimary = Color::Hex(0xFFFFFF);     // text on coloured buttons
+  static constexpr Color primary = Color::Hex(0x2A9D8F);       // teal: go, play
+  static constexpr Color secondary = Color::Hex(0x3D5A80);     // blue: other actions
+  static constexpr Color accent = Color::Hex(0xF4A261);        // orange: highlights, stars
+  static constexpr Color accentStrong = Color::Hex(0xBB5A0D);  // the orange under white text
+  static constexpr Color danger = Color::Hex(0xE76F51);        // reset, delete
+  // Under the judged answer's white label: AA (4.5:1) like every small text.
+  static constexpr Color correct = Color::Hex(0x3D8440);
+  static constexpr Color wrong = Color::Hex(0xD53F3F);
   static constexpr Color shade = Color::Hex(0x000000, 0.45f);  // behind modal panels
 
   // Sizes, in layout units of the 1920 × 1080 reference.
