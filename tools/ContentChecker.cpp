@@ -27,7 +27,9 @@ void CheckQuestion(int k, int j, const Questions& q, Collector& c) {
   for (const Answers& a : q.answers) (a.correct == 1 ? right : wrong)++;
   if (right != 1) {
     c.Add(k, j, -1, "correct", to_string(right) + " right answers, exactly 1 is needed",
-          to_string(right) + " respostes correctes: n'hi ha d'haver exactament 1");
+          (right == 1 ? std::string("1 resposta correcta")
+                      : to_string(right) + " respostes correctes") +
+              ": n'hi ha d'haver exactament 1");
   }
   if (wrong < q.numAnswers - 1) {
     c.Add(k, j, -1, "numAnswers",
@@ -95,8 +97,10 @@ std::vector<ContentProblem> ContentChecker::Problems(const Quizes& content) {
       c.Add(ki, -1, -1, "questions",
             to_string(quiz.questions.size()) + " questions, numQuestions asks for " +
                 to_string(quiz.numQuestions),
-            "hi ha " + to_string(quiz.questions.size()) + " preguntes i cada partida en fa " +
-                to_string(quiz.numQuestions));
+            (quiz.questions.size() == 1
+                 ? std::string("hi ha 1 pregunta")
+                 : "hi ha " + to_string(quiz.questions.size()) + " preguntes") +
+                " i cada partida en fa " + to_string(quiz.numQuestions));
     }
     for (std::size_t j = 0; j < quiz.questions.size(); ++j)
       CheckQuestion(ki, static_cast<int>(j), quiz.questions[j], c);

@@ -94,7 +94,7 @@ bool SoundIntake::TakeMp3(const std::string& upload, std::string& error) {
 
 bool SoundIntake::EncodeRecording(const std::string& wav, std::string& mp3, std::string& error) {
   error = "La gravació no és un so WAV que es pugui llegir.";
-  if (wav.size() < 44 || wav.size() > kMaxUploadBytes || wav.compare(0, 4, "RIFF") != 0 ||
+  if (wav.size() < 44 || wav.size() > kMaxRecordingBytes || wav.compare(0, 4, "RIFF") != 0 ||
       wav.compare(8, 4, "WAVE") != 0)
     return false;
   // The "fmt " chunk: PCM, one or two channels, 16 bits, a speech-like rate.

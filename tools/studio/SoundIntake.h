@@ -12,6 +12,8 @@ class SoundIntake {
   static constexpr std::size_t kMaxUploadBytes = 8 * 1024 * 1024;
   // A recording longer than this is no question's sound.
   static constexpr int kMaxRecordingSeconds = 120;
+  // Two minutes of 48 kHz mono, as a browser records.
+  static constexpr std::size_t kMaxRecordingBytes = 12 * 1024 * 1024;
 
   // Whether the bytes start (after any ID3v2 tag) with two MPEG layer III frames in a row, or
   // one that fills the file.
