@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <thread>
 
 #include "engine/formats/ImageHeader.h"
 #include "support/Fixtures.h"
@@ -401,6 +402,32 @@ TEST(StudioApi, CsvExportReadsBackAsTheSameQuizzes) {
       EXPECT_EQ(a["answers"].size(), b["answers"].size());
     }
   }
+}
+
+TEST(StudioApi, APreviewIsTheGameDrawingTheQuestion) {
+  Studio studio;
+  studio.Call("POST", "/studio/api/modules/0/start", {{"from", "empty"}}, 201);
+  studio.Call("PUT", "/studio/api/modules/0/draft", {{"version", 1}, {"quizes", GoodContent()}},
+              200);
+  studio.Call("POST", "/studio/api/modules/0/preview", {{"quiz", 3}, {"question", 7}}, 404);
+  studio.Call("POST", "/studio/api/modules/0/preview", {{"quiz", 3}, {"question", 1}}, 202);
+  Json status;
+  for (int i = 0; i < 600; ++i) {
+    status = studio.Call("GET", "/studio/api/preview", nullptr, 200);
+    if (status["state"] != "running") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(status["state"], "done") << status;
+  httplib::Result png = studio.Send("GET", "/studio/api/preview.png", "", studio.key);
+  ASSERT_TRUE(png);
+  ASSERT_EQ(png->status, 200);
+  std::optional<ImageHeader> header = ImageHeader::Read(png->body);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->width, 1280);
+  EXPECT_EQ(header->height, 720);
+  // Nothing of it is left in the served folder.
+  for (const auto& [name, bytes] : Tree(studio.Served()))
+    EXPECT_EQ(name.rfind(".camins-studio", 0), 0u) << name;
 }
 
 }  // namespace

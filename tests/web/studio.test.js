@@ -109,6 +109,10 @@ async function main() {
     await page.getByText('Cap problema: es pot publicar.').waitFor();
     check((await second.getAttribute('aria-invalid')) === 'false', 'the mended answer is still marked');
 
+    // The game's own drawing of the question.
+    await page.getByRole('button', { name: 'Mostra com es veurà al joc' }).click();
+    await page.getByRole('img', { name: 'La pregunta 1 del punt 1 tal com la dibuixa el joc' }).waitFor({ timeout: 60000 });
+
     // The right answer by keyboard: the first answer's radio, chosen with Space.
     await page.getByLabel('La resposta 1 és la correcta').focus();
     await page.keyboard.press('Space');

@@ -114,7 +114,7 @@ int Serve(const Args& args) {
     if (!key) return std::fprintf(stderr, "camins-tool: %s\n", error.c_str()), 1;
     StudioSettings settings;
     settings.served = root;
-    settings.page = CAMINS_STUDIO_PAGE_DIR;
+    settings.page = fs::weakly_canonical(CAMINS_STUDIO_PAGE_DIR, ec);
     settings.catalogueGiven = !catalogue.empty();
     settings.catalogue = catalogue.empty() ? fs::path(CAMINS_ASSETS_DIR) / "catalogue.json"
                                            : fs::absolute(catalogue, ec);
