@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <csignal>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -250,6 +251,38 @@ TEST(StudioApi, SoundsMustBeMp3) {
   }
   Json ok = studio.Upload("sound", ReadFile(test::FixturePath("audio/tone.mp3")), 201);
   EXPECT_TRUE(fs::is_regular_file(studio.Served() / ok.value("address", "-"))) << ok;
+}
+
+// A second of a 440 Hz tone as a browser's recording: 16-bit mono PCM.
+std::string Recording(int rate, int seconds) {
+  auto le = [](std::uint32_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += char(v >> (8 * i));
+    return s;
+  };
+  std::string samples;
+  for (int i = 0; i < rate * seconds; ++i)
+    samples += le(static_cast<std::uint16_t>(
+                      static_cast<std::int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * i / rate))),
+                  2);
+  return "RIFF" + le(36 + static_cast<std::uint32_t>(samples.size()), 4) + "WAVEfmt " + le(16, 4) +
+         le(1, 2) + le(1, 2) + le(rate, 4) + le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" +
+         le(static_cast<std::uint32_t>(samples.size()), 4) + samples;
+}
+
+TEST(StudioApi, ARecordingIsStoredAsMp3) {
+  Studio studio;
+  const auto before = Tree(studio.Served());
+  std::string eightBit = Recording(16000, 1);
+  eightBit[34] = 8;  // bits per sample
+  studio.Upload("recording", eightBit, 422);
+  studio.Upload("recording", Recording(8000, 121), 422);  // longer than two minutes
+  studio.Upload("recording", ReadFile(test::FixturePath("audio/tone.mp3")), 422);
+  EXPECT_EQ(Tree(studio.Served()), before);
+  Json ok = studio.Upload("recording", Recording(48000, 1), 201);
+  std::string mp3 = ReadFile(studio.Served() / ok.value("address", "-"));
+  ASSERT_GT(mp3.size(), 1000u) << ok;
+  EXPECT_EQ(static_cast<unsigned char>(mp3[0]) == 0xFF || mp3.rfind("ID3", 0) == 0, true);
 }
 
 TEST(StudioApi, AStaleDraftIsRefusedAndTheNewerOneKept) {
