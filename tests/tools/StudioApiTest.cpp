@@ -365,6 +365,26 @@ TEST(StudioApi, PublishKeepsTwentyVersionsAndARestoreIsByteForByte) {
   EXPECT_EQ(ReadFile(served), published[4]);
 }
 
+TEST(StudioApi, TheFileServedBeforeTheStudioIsKeptAsAVersion) {
+  Studio studio;
+  const fs::path served = studio.Served() / "cicle-mitja/quizes.txt";
+  fs::create_directories(served.parent_path());
+  fs::copy_file(fs::path(CAMINS_ASSETS_DIR) / "content/cicle-mitja/quizes.txt", served);
+  const std::string original = ReadFile(served);
+  Json draft = studio.Call("POST", "/studio/api/modules/1/start", {{"from", "published"}}, 201);
+  Json content = draft["quizes"];
+  content[0]["title"] = "Canviat";
+  std::int64_t version =
+      studio.Call("PUT", "/studio/api/modules/1/draft",
+                  {{"version", draft["version"]}, {"quizes", content}}, 200)["version"];
+  studio.Call("POST", "/studio/api/modules/1/publish", {{"version", version}}, 200);
+  EXPECT_NE(ReadFile(served), original);
+  Json versions = studio.Call("GET", "/studio/api/modules/1/versions", nullptr, 200)["versions"];
+  ASSERT_EQ(versions.size(), 2u);
+  studio.Call("POST", "/studio/api/modules/1/restore", {{"id", versions[0]["id"]}}, 200);
+  EXPECT_EQ(ReadFile(served), original);
+}
+
 TEST(StudioApi, ACsvWithABadRowImportsNothingAndNamesTheRow) {
   Studio studio;
   studio.Call("POST", "/studio/api/modules/0/start", {{"from", "empty"}}, 201);
