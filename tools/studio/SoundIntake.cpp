@@ -121,7 +121,8 @@ bool SoundIntake::CheckRecording(const std::string& wav, std::string& error) {
       }
       return true;
     }
-    at += 8 + size + (size & 1);
+    // In 64 bits: a chunk size near 2^32 must not wrap the step to nothing.
+    at += std::size_t{8} + size + (size & 1);
   }
   return false;  // no sound in it
 }
