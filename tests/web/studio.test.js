@@ -160,6 +160,19 @@ async function main() {
     const log = studio.log();
 check(log.includes('GET /cicle-inicial/quizes.txt 200'), 'the game never fetched the module');
     check(log.includes(`GET /${q.image} 200`), 'the game never fetched the picture');
+
+    // A second tab saves first; the first tab's next save is refused with a message, and it can
+    // load the newer draft instead of writing over it.
+    const other = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+    await other.goto(studio.link);
+    await other.getByRole('button', { name: /Cicle inicial/ }).click();
+    await typeInto(other, other.getByLabel('Text de la pregunta', { exact: true }), 'Quina fruita vermella és?');
+    await other.getByRole('status').filter({ hasText: 'Desat' }).waitFor();
+    await typeInto(page, page.getByLabel('Text de la pregunta', { exact: true }), 'Text de la pestanya vella');
+    await page.getByRole('alert').filter({ hasText: 'una altra pestanya' }).waitFor();
+    await page.getByRole('button', { name: 'Torna a carregar el mòdul' }).click();
+    await page.waitForFunction(() => document.getElementById('question-title')?.value === 'Quina fruita vermella és?');
+    check(errors.length === 0, 'page errors: ' + errors.join('; '));
     console.log('studio test: published and played; screenshots in ' + outDir);
   } finally {
     await browser.close();
