@@ -235,9 +235,23 @@ TEST(StudioApi, PicturesAreCheckedByTheirBytesAndScaledDown) {
   EXPECT_EQ(header->format, PictureFormat::Png);
   EXPECT_EQ(header->width, 1024);
   EXPECT_EQ(header->height, 688);
-  // A photo stays a JPEG.
-  Json photo = studio.Upload("picture", ReadFile(test::FixturePath("pictures/green.jpg")), 201);
+  // A photo stays a JPEG, turned upright when its camera says it was held on its side.
+  std::string jpeg = ReadFile(test::FixturePath("pictures/green.jpg"));  // 32 x 16
+  Json photo = studio.Upload("picture", jpeg, 201);
   EXPECT_NE(photo.value("address", "").find(".jpg"), std::string::npos) << photo;
+  EXPECT_EQ(photo["width"], 32);
+  // An APP1 segment with a little-endian TIFF whose one entry is Orientation = 6.
+  const unsigned char kExif[] = {0xFF, 0xE1, 0x00, 0x22,              // APP1, 34 bytes
+                                 'E',  'x',  'i',  'f',  0, 0,        // its name
+                                 'I',  'I',  0x2A, 0,    8, 0, 0, 0,  // TIFF, IFD at 8
+                                 1,    0,                             // one entry:
+                                 0x12, 0x01, 3,    0,    1, 0, 0, 0,  // Orientation, SHORT
+                                 6,    0,    0,    0,                 // 6: turn right
+                                 0,    0,    0,    0};                // no next IFD
+  std::string exif(reinterpret_cast<const char*>(kExif), sizeof kExif);
+  Json turned = studio.Upload("picture", jpeg.substr(0, 2) + exif + jpeg.substr(2), 201);
+  EXPECT_EQ(turned["width"], 16) << turned;
+  EXPECT_EQ(turned["height"], 32) << turned;
 }
 
 TEST(StudioApi, SoundsMustBeMp3) {
