@@ -12,6 +12,7 @@
 
 #include "StaticFiles.h"
 #include "ToolCommands.h"
+#include "engine/core/AssetsFolder.h"
 #include "server/HttpServer.h"
 #include "server/LogQueue.h"
 #include "studio/StudioApi.h"
