@@ -15,7 +15,8 @@ install(DIRECTORY assets/ DESTINATION ${CAMINS_DATA_DESTINATION}
         PATTERN "*.md" EXCLUDE
         PATTERN "*.svg" EXCLUDE
         PATTERN "icon" EXCLUDE)
-# Pages served beside the content (the web game and what comes with it).
+# Pages served beside the content: the teacher studio's, and the web game when built.
+install(DIRECTORY tools/studio/page/ DESTINATION ${CAMINS_DATA_DESTINATION}/studio)
 if(CAMINS_WEB_BUILD_DIR)
   install(DIRECTORY ${CAMINS_WEB_BUILD_DIR}/ DESTINATION ${CAMINS_DATA_DESTINATION}/web)
   set(CAMINS_SERVE_WEB_ARGS " --web ${CMAKE_INSTALL_FULL_DATADIR}/camins/web")

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ContentLayout.h"
+#include "SoundFileName.h"
 #include "Speaker.h"
 #include "ToolCommands.h"
 #include "ToolFiles.h"
@@ -35,57 +36,6 @@ Language LanguageOf(const Json& quiz) {
     if (theme->get<std::int64_t>() == static_cast<int>(Subject::Castella)) return Language::Spanish;
   }
   return Language::Catalan;
-}
-
-// Lower-case ASCII words joined by hyphens: the accents of Catalan and Spanish dropped, the rest
-// of what is not a letter or a digit a word break.
-std::string Slug(const std::string& text) {
-  static const char* const kFolds[][2] = {
-      {"à", "a"}, {"á", "a"}, {"è", "e"}, {"é", "e"}, {"í", "i"}, {"ï", "i"}, {"ò", "o"},
-      {"ó", "o"}, {"ú", "u"}, {"ü", "u"}, {"ç", "c"}, {"ñ", "n"}, {"À", "a"}, {"È", "e"},
-      {"É", "e"}, {"Í", "i"}, {"Ò", "o"}, {"Ó", "o"}, {"Ú", "u"}, {"Ç", "c"}, {"Ñ", "n"}};
-  std::string out;
-  bool gap = false;
-  for (std::size_t i = 0; i < text.size();) {
-    std::string piece;
-    for (const auto& fold : kFolds) {
-      if (text.compare(i, std::char_traits<char>::length(fold[0]), fold[0]) == 0) {
-        piece = fold[1];
-        i += std::char_traits<char>::length(fold[0]);
-        break;
-      }
-    }
-    if (piece.empty()) {
-      unsigned char c = static_cast<unsigned char>(text[i++]);
-      if (c < 0x80 && std::isalnum(c)) piece = static_cast<char>(std::tolower(c));
-    }
-    if (piece.empty()) {
-      gap = true;
-      continue;
-    }
-    if (gap && !out.empty()) out += '-';
-    gap = false;
-    out += piece;
-  }
-  // Long enough to tell a file by its name; cut at a word break.
-  if (out.size() > 40) {
-    std::size_t cut = out.rfind('-', 40);
-    out.resize(cut == std::string::npos || cut < 10 ? 40 : cut);
-  }
-  return out.empty() ? "so" : out;
-}
-
-// The file name of a text's sound: the same words in the same language always give the same name,
-// so running the command again finds the sound made before.
-std::string SoundName(const std::string& spoken, Language language) {
-  std::uint32_t hash = 2166136261u;
-  for (unsigned char c : std::string(Speaker::Code(language)) + "|" + spoken) {
-    hash ^= c;
-    hash *= 16777619u;
-  }
-  char hex[9];
-  std::snprintf(hex, sizeof hex, "%08x", hash);
-  return Speaker::Code(language) + std::string("-") + Slug(spoken) + "-" + hex + ".mp3";
 }
 
 }  // namespace
@@ -168,7 +118,7 @@ int ContentVoice(const Args& args) {
         ++skipped;
         continue;
       }
-      const std::string name = SoundName(spoken, language);
+      const std::string name = SoundFileName::For(spoken, language);
       const fs::path file = dir / name;
       if (fs::exists(file, ec)) {
         ++kept;

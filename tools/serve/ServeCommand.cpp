@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "StaticFiles.h"
 #include "ToolCommands.h"
+#include "engine/core/AssetsFolder.h"
 #include "server/HttpServer.h"
 #include "server/LogQueue.h"
+#include "studio/StudioApi.h"
 
 namespace camins::tool {
 
@@ -41,14 +44,30 @@ void RaiseOpenFileLimit() {
 }  // namespace
 
 int Serve(const Args& args) {
-  const char* usage = "usage: camins-tool serve DIR [--web DIR] [--port N] [--bind ADDR]\n";
+  const char* usage =
+      "usage: camins-tool serve DIR [--web DIR] [--port N] [--bind ADDR]\n"
+      "                             [--studio [--studio-key-file F] [--catalogue FILE] [--game "
+      "CAMINS]]\n";
   if (args.empty()) return std::fputs(usage, stderr), 2;
   std::string bind = "127.0.0.1";
   std::string web;
   int port = kDefaultPort;
+  bool studio = false;
+  std::string keyFile, catalogue, game = CAMINS_GAME_PATH;
   for (std::size_t i = 1; i < args.size(); i += 2) {
+    if (args[i] == "--studio") {
+      studio = true;
+      --i;
+      continue;
+    }
     if (i + 1 >= args.size()) return std::fputs(usage, stderr), 2;
-    if (args[i] == "--bind") {
+    if (args[i] == "--studio-key-file") {
+      keyFile = args[i + 1];
+    } else if (args[i] == "--catalogue") {
+      catalogue = args[i + 1];
+    } else if (args[i] == "--game") {
+      game = args[i + 1];
+    } else if (args[i] == "--bind") {
       bind = args[i + 1];
     } else if (args[i] == "--web") {
       web = args[i + 1];
@@ -83,6 +102,37 @@ int Serve(const Args& args) {
     }
   }
 
+  if (!studio && (!keyFile.empty() || !catalogue.empty())) {
+    std::fputs("camins-tool: --studio-key-file and --catalogue go with --studio\n", stderr);
+    return 2;
+  }
+  // The studio: made only when asked for, so that without it nothing ever writes into DIR.
+  std::unique_ptr<StudioApi> studioApi;
+  if (studio) {
+    std::string error;
+    fs::path keyPath = keyFile.empty() ? StudioKey::DefaultFile() : fs::absolute(keyFile, ec);
+    std::optional<StudioKey> key = StudioKey::LoadOrCreate(keyPath, root, error);
+    if (!key) return std::fprintf(stderr, "camins-tool: %s\n", error.c_str()), 1;
+    StudioSettings settings;
+    settings.served = root;
+    settings.page = fs::weakly_canonical(CAMINS_STUDIO_PAGE_DIR, ec);
+    settings.catalogueGiven = !catalogue.empty();
+    settings.catalogue = catalogue.empty() ? fs::path(CAMINS_ASSETS_DIR) / "catalogue.json"
+                                           : fs::absolute(catalogue, ec);
+    settings.assets =
+        catalogue.empty() ? fs::path(CAMINS_ASSETS_DIR) : settings.catalogue.parent_path();
+    settings.game = game;
+    std::optional<StudioCatalogue> modules = StudioCatalogue::Read(settings.catalogue, root, error);
+    if (!modules) return std::fprintf(stderr, "camins-tool: %s\n", error.c_str()), 1;
+    if (!fs::is_regular_file(settings.page / "index.html", ec)) {
+      std::fprintf(stderr, "camins-tool: the studio's page is missing from %s\n",
+                   settings.page.c_str());
+      return 1;
+    }
+    studioApi =
+        std::make_unique<StudioApi>(std::move(settings), std::move(*key), std::move(*modules));
+  }
+
   // Ctrl+C and a service manager's stop end the server through one thread that waits for them;
   // the others (started below) inherit the mask and never see the signals.
   sigset_t stopSignals;
@@ -99,6 +149,7 @@ int Serve(const Args& args) {
   auto answer = [&files](const http::HttpRequest& request) { return files.Answer(request); };
   server.Handle("GET", "/", answer);
   server.Handle("HEAD", "/", answer);
+  if (studioApi) studioApi->Route(server);
   if (!server.Listen(bind, port)) {
     std::fprintf(stderr, "camins-tool: cannot listen on %s port %d\n", bind.c_str(), port);
     return 1;
@@ -110,6 +161,13 @@ int Serve(const Args& args) {
   if (!webRoot.empty()) {
     std::printf("The game: http://%s:%d/ (from %s)\n", host.c_str(), bound,
                 webRoot.string().c_str());
+  }
+  if (studioApi) {
+    // Printed once: whoever has this link may change the content.
+    // On the teacher's own computer a wildcard address is reached as the loopback one.
+    std::string own = bind == "0.0.0.0" ? "127.0.0.1" : bind == "::" ? "[::1]" : host;
+    std::printf("Teacher studio (keep this link to yourself): http://%s:%d/studio/#key=%s\n",
+                own.c_str(), bound, studioApi->KeyText().c_str());
   }
   if (!IsLoopback(bind)) {
     std::printf("Every device that can reach %s can read these files.\n", bind.c_str());

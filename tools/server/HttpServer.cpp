@@ -24,6 +24,7 @@ struct HttpServer::Route {
   std::string prefix;
   Handler handler;
   std::size_t maxBody;
+  Gate gate;
 };
 
 struct HttpServer::Connection {
@@ -94,6 +95,16 @@ struct HttpServer::Callbacks {
       MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader,
                                 &pending->request.headers);
       pending->refusal = self->Refusal(*pending);
+      if (!pending->refusal && pending->route->gate) {
+        try {
+          if (std::optional<HttpResponse> no = pending->route->gate(pending->request))
+            pending->refusal = std::make_unique<HttpResponse>(std::move(*no));
+        } catch (const std::exception& e) {
+          if (self->log_) self->log_->Push("camins-tool: " + EscapeForLog(e.what()));
+          pending->refusal =
+              std::make_unique<HttpResponse>(HttpResponse::Text(500, "Internal server error\n"));
+        }
+      }
       bool bodyAnnounced = !pending->request.Header("Transfer-Encoding").empty() ||
                            (!pending->request.Header("Content-Length").empty() &&
                             pending->request.Header("Content-Length") != "0");
@@ -162,8 +173,9 @@ HttpServer::~HttpServer() {
 }
 
 void HttpServer::Handle(std::string method, std::string prefix, Handler handler,
-                        std::size_t maxBody) {
-  routes_.push_back({std::move(method), std::move(prefix), std::move(handler), maxBody});
+                        std::size_t maxBody, Gate gate) {
+  routes_.push_back(
+      {std::move(method), std::move(prefix), std::move(handler), maxBody, std::move(gate)});
 }
 
 bool HttpServer::Listen(const std::string& address, int port) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class LogQueue;
 class HttpServer {
  public:
   using Handler = std::function<HttpResponse(const HttpRequest&)>;
+  // Decides from a request's head alone (its body is still empty): an answer refuses the request
+  // before its body is read; nothing lets it on.
+  using Gate = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
 
   // Each answer gets a line in `log` (when given): method, path, status and client.
   HttpServer(HttpLimits limits, LogQueue* log);
@@ -36,8 +40,10 @@ class HttpServer {
 
   // `method` requests for paths under `prefix` go to `handler`. A request body is read first, up
   // to `maxBody` bytes; a larger one, or any body where `maxBody` is 0, is refused unread (413).
-  // A path no route takes is 404; one taken only by other methods is 405.
-  void Handle(std::string method, std::string prefix, Handler handler, std::size_t maxBody = 0);
+  // A path no route takes is 404; one taken only by other methods is 405. A `gate` is asked once
+  // the head is in, before any body.
+  void Handle(std::string method, std::string prefix, Handler handler, std::size_t maxBody = 0,
+              Gate gate = nullptr);
 
   // Binds to a numeric address ("0.0.0.0", "::1"; "localhost" is 127.0.0.1); port 0 picks a
   // free one. False when it cannot.
