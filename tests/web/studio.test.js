@@ -104,6 +104,9 @@ async function main() {
     const beside = page.locator('#' + (await second.getAttribute('aria-describedby')));
     await beside.getByText('resposta de text sense text').waitFor();
     check((await second.getAttribute('aria-invalid')) === 'true', 'the empty answer is not marked');
+    // The first answer's problem goes once the check after its typing is back.
+    const first = page.getByLabel('Text de la resposta 1', { exact: true });
+    await page.waitForFunction((el) => el.getAttribute('aria-invalid') !== 'true', await first.elementHandle());
     await page.screenshot({ path: path.join(outDir, 'studio-problem.png'), fullPage: false });
     await typeInto(page, second, 'Pera');
     await page.getByText('Cap problema: es pot publicar.').waitFor();
