@@ -1,11 +1,6 @@
 // The voices and the encoder of `content voice`; see Speaker.h.
 #include "Speaker.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -13,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "ChildProcess.h"
+#include "ScratchFolder.h"
 #include "ToolFiles.h"
-
-extern char** environ;
 
 namespace camins::tool {
 
@@ -30,51 +25,19 @@ constexpr const char* kEspeakWordsPerMinute = "130";
 constexpr const char* kBitrate = "24";
 constexpr const char* kSampleKhz = "16";
 
-// A folder of its own for one sound's intermediate files, removed afterwards.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "camins-voice-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  bool ok() const { return !path_.empty(); }
-  std::string File(const char* name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
 // Runs a program with these arguments, looked up on PATH, standard input empty and both outputs
-// into `log`. True when it exits with 0.
-bool Run(std::vector<std::string> args, const std::string& log, std::string& error) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
+// into `log`. True when it exits with 0 within a minute (a sentence takes a second or two).
+bool Run(const std::vector<std::string>& args, const std::string& log, std::string& error) {
+  ChildResult run = ChildProcess::Run(args, log, std::chrono::minutes(1));
+  if (!run.started) {
     error = args[0] + " cannot be started (is it installed? scripts/setup installs it)";
     return false;
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  if (run.Ok()) return true;
   std::string said = ReadWholeFile(log).value_or("");
   if (said.size() > 400) said = said.substr(0, 400) + "…";
-  error = args[0] + " failed" + (said.empty() ? std::string() : ": " + said);
+  error = args[0] + (run.timedOut ? " took longer than a minute" : " failed") +
+          (said.empty() ? std::string() : ": " + said);
   return false;
 }
 
@@ -268,8 +231,8 @@ std::string Speaker::SpokenText(const std::string& title, Language language) {
 
 bool Speaker::Speak(const std::string& text, Language language, const std::string& mp3,
                     std::string& error) const {
-  Scratch scratch;
-  if (!scratch.ok()) {
+  ScratchFolder scratch("camins-voice");
+  if (!scratch.Ok()) {
     error = "cannot make a temporary folder";
     return false;
   }

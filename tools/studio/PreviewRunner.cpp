@@ -7,6 +7,7 @@
 
 #include "ChildProcess.h"
 #include "ContentLayout.h"
+#include "ScratchFolder.h"
 #include "ToolFiles.h"
 #include "serve/StaticFiles.h"
 #include "server/HttpServer.h"
@@ -19,24 +20,6 @@ namespace camins::tool {
 namespace fs = std::filesystem;
 
 namespace {
-
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "camins-preview-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // The draft with the chosen question as the first point's only one, so a fresh game reaches it
 // from the map's start.
@@ -90,7 +73,7 @@ void PreviewRunner::Make(PreviewRequest request, int /*number*/) {
                                                                  start)
         .count();
   };
-  Scratch scratch;
+  ScratchFolder scratch("camins-preview");
   const fs::path& t = scratch.Path();
   if (t.empty()) {
     result.message = "No s'ha pogut preparar la previsualització.";

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ChildProcess.h"
+#include "ScratchFolder.h"
 #include "ToolFiles.h"
 
 namespace camins::tool {
@@ -41,25 +42,6 @@ std::size_t FrameLength(const std::string& b, std::size_t at) {
   int rate = kRates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
   return static_cast<std::size_t>((version == 3 ? 144 : 72) * bitrate / rate + padding);
 }
-
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "camins-sound-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  bool Ok() const { return !path_.empty(); }
-  std::string File(const char* name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 }  // namespace
 
@@ -129,7 +111,7 @@ bool SoundIntake::CheckRecording(const std::string& wav, std::string& error) {
 
 bool SoundIntake::EncodeRecording(const std::string& wav, std::string& mp3, std::string& error) {
   if (!CheckRecording(wav, error)) return false;
-  Scratch scratch;
+  ScratchFolder scratch("camins-sound");
   if (!scratch.Ok() || !WriteWholeFile(scratch.File("in.wav"), wav)) {
     error = "No s'ha pogut desar la gravació.";
     return false;
