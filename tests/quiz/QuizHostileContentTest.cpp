@@ -28,14 +28,6 @@ class QuizHostile : public QuizScreen {
     });
     gm->contentBaseUrl = server.Url("/");
   }
-  bool FramesUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
   std::vector<std::string> Requested() {
     std::lock_guard<std::mutex> lock(mutex);
     return requested;

@@ -37,15 +37,6 @@ class QuizMedia : public QuizScreen {
       res.set_content(body, type);
     });
   }
-  // Frames until the condition holds, for at most ten seconds of real time.
-  bool FramesUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
   static Questions WithMedia(const std::string& image, const std::string& sound) {
     Questions q = Pool(1)[0];
     q.image = image;
