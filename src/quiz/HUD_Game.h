@@ -3,6 +3,7 @@
 // results and records the score, and hands control back to the map.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "state/Answers.h"
 #include "state/Questions.h"
 #include "state/Quiz.h"
+#include "state/QuizResult.h"
 
 namespace camins {
 
@@ -140,6 +142,10 @@ class HUD_Game : public Component {
 
   // Counts the questions laid out; a download started for one lands only while it is shown.
   std::uint64_t shownQuestion_ = 0;
+  // How each question of this play went, and when it began, for the teacher's results.
+  std::vector<AnswerOutcome> outcomes_;
+  std::chrono::steady_clock::time_point startedAt_{};
+  void NoteOutcome(bool wrong);
 };
 
 }  // namespace camins

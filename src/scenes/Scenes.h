@@ -13,6 +13,7 @@ class SceneManager;
 struct GameConfig {
   std::string catalogue;  // the catalogue file; empty for assets/catalogue.json
   std::string contentUrl = "http://127.0.0.1:8765/";
+  std::string classCode;  // a class to join at start, from the command line or the web address
 };
 
 // The main menu and the game master's object; the first scene the program loads.

@@ -16,6 +16,7 @@
 #include "presentation/Recolor.h"
 #include "state/ContentJson.h"
 #include "state/ContentSplitter.h"
+#include "state/PupilSession.h"
 #include "state/Settings.h"
 
 namespace camins {
@@ -115,6 +116,17 @@ void GameMaster::FillDataOfFile() {
 void GameMaster::SaveProgress() {
   FillDataOfFile();
   Serialize(dataOfFile);
+  // On a class's tablet the pupil's progress is queued for the teacher too.
+  if (PupilSession* session = PupilSession::Of(this)) session->OnSaved();
+}
+
+void GameMaster::SwitchProgressFile(const std::string& path) {
+  progressPath = path;
+  if (Files::Exists(progressPath)) {
+    LoadProgress();
+  } else {
+    CreateNewProgressFile();
+  }
 }
 
 void GameMaster::ResetModuleProgress(std::int32_t moduloIndex) {
@@ -122,6 +134,7 @@ void GameMaster::ResetModuleProgress(std::int32_t moduloIndex) {
   (*dataOfFile.playerPoint)[moduloIndex] = 0;
   auto& row = (*dataOfFile.nCorrectAnswers)[moduloIndex];
   std::fill(row.begin(), row.end(), 0);
+  if (PupilSession* session = PupilSession::Of(this)) session->NoteReset(moduloIndex);
 }
 
 void GameMaster::ResetProgress() {

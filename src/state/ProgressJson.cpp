@@ -75,6 +75,7 @@ std::string ProgressJson::ToJson(const ProgressPost& post) {
                            {"answers", std::move(answers)}});
   }
   out["results"] = std::move(results);
+  if (!post.resets.empty()) out["resets"] = post.resets;
   return out.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -114,6 +115,14 @@ ProgressPost ProgressJson::FromJson(const std::string& text) {
       }
     }
     post.results.push_back(std::move(q));
+  }
+  if (auto it = root.find("resets"); it != root.end()) {
+    if (!it->is_array() || it->size() > 1000) throw GameError("'resets' must be a short list");
+    for (const Json& m : *it) {
+      if (!m.is_number_integer() || m.get<std::int64_t>() < 0 || m.get<std::int64_t>() > 999)
+        throw GameError("'resets' holds module numbers");
+      post.resets.push_back(m.get<std::int32_t>());
+    }
   }
   return post;
 }

@@ -17,6 +17,9 @@ struct ProgressPost {
   std::int64_t pupil = 0;
   std::optional<StampedRecord> record;
   std::vector<QuizResult> results;
+  // Modules the pupil reset since the last send: their rows are taken from `record` as they are,
+  // not merged with the best scores the server held.
+  std::vector<std::int32_t> resets;
 
   bool operator==(const ProgressPost&) const = default;
 };

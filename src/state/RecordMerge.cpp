@@ -47,4 +47,17 @@ StampedRecord RecordMerge::Merge(const StampedRecord& a, const StampedRecord& b)
   return out;
 }
 
+void RecordMerge::ForgetModule(PlayerDataForSerialization& data, std::int32_t module,
+                               std::int32_t mQuizPoints) {
+  if (module < 0 || mQuizPoints <= 0) return;
+  const auto m = static_cast<std::size_t>(module);
+  if (data.haveProgress && m < data.haveProgress->size()) (*data.haveProgress)[m] = false;
+  if (data.playerPoint && m < data.playerPoint->size()) (*data.playerPoint)[m] = -1;
+  if (data.nCorrectAnswers) {
+    auto& scores = *data.nCorrectAnswers;
+    const std::size_t from = m * static_cast<std::size_t>(mQuizPoints);
+    for (std::size_t i = from; i < scores.size() && i < from + mQuizPoints; ++i) scores[i] = 0;
+  }
+}
+
 }  // namespace camins

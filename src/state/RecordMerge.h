@@ -23,6 +23,10 @@ class RecordMerge {
   // the settings are the newer copy's, except a position the newer copy never recorded (-1).
   // Arrays of different lengths give the longer one; on equal times `a` counts as the newer.
   static StampedRecord Merge(const StampedRecord& a, const StampedRecord& b);
+  // The record with one module as a fresh record has it (no progress, no position, no scores),
+  // so that a reset of it elsewhere is not undone by merging; `mQuizPoints` per module.
+  static void ForgetModule(PlayerDataForSerialization& data, std::int32_t module,
+                           std::int32_t mQuizPoints);
 };
 
 }  // namespace camins

@@ -318,7 +318,8 @@ HttpResponse ClassApi::Tablet(const HttpRequest& request) {
     } catch (const GameError& e) {
       return Error(400, std::string("el progrés no es pot llegir: ") + e.what());
     }
-    PostOutcome outcome = store_->PostProgress(cls->id, post.pupil, post.record, post.results);
+    PostOutcome outcome =
+        store_->PostProgress(cls->id, post.pupil, post.record, post.results, post.resets);
     if (outcome == PostOutcome::NoSuchPupil)
       return Error(404, "aquest alumne no és d'aquesta classe");
     if (outcome == PostOutcome::Failed)

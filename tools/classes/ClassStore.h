@@ -65,7 +65,8 @@ class ClassStore {
   // Merges `record` into the pupil's stored one and stores the results not stored yet.
   virtual PostOutcome PostProgress(std::int64_t classId, std::int64_t pupilId,
                                    const std::optional<StampedRecord>& record,
-                                   const std::vector<QuizResult>& results) = 0;
+                                   const std::vector<QuizResult>& results,
+                                   const std::vector<std::int32_t>& resets) = 0;
   virtual std::optional<StampedRecord> Record(std::int64_t classId, std::int64_t pupilId) = 0;
   // Oldest first; every pupil of the class, or one.
   virtual std::vector<StoredResult> Results(std::int64_t classId,

@@ -38,6 +38,8 @@ CREATE TABLE IF NOT EXISTS answers(
 CREATE INDEX IF NOT EXISTS answers_result ON answers(result_id);
 )sql";
 
+constexpr std::int32_t kQuizPoints = 22;
+
 struct SqlError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -314,12 +316,15 @@ std::optional<StampedRecord> SqliteClassStore::ReadRecord(std::int64_t pupilId) 
 
 PostOutcome SqliteClassStore::PostProgress(std::int64_t classId, std::int64_t pupilId,
                                            const std::optional<StampedRecord>& record,
-                                           const std::vector<QuizResult>& results) {
+                                           const std::vector<QuizResult>& results,
+                                           const std::vector<std::int32_t>& resets) {
   return InTransaction(mutex_, PostOutcome::Failed, [&] {
     Transaction t(db_);
     if (!PupilInClass(classId, pupilId)) return PostOutcome::NoSuchPupil;
     if (record) {
       std::optional<StampedRecord> stored = ReadRecord(pupilId);
+      if (stored)
+        for (std::int32_t m : resets) RecordMerge::ForgetModule(stored->data, m, kQuizPoints);
       StampedRecord merged = stored ? RecordMerge::Merge(*record, *stored) : *record;
       Statement(db_, "INSERT OR REPLACE INTO records(pupil_id, saved_at, record) VALUES(?, ?, ?)")
           .Bind(1, pupilId)

@@ -33,7 +33,8 @@ class SqliteClassStore : public ClassStore {
   bool RemovePupil(std::int64_t classId, std::int64_t pupilId) override;
   PostOutcome PostProgress(std::int64_t classId, std::int64_t pupilId,
                            const std::optional<StampedRecord>& record,
-                           const std::vector<QuizResult>& results) override;
+                           const std::vector<QuizResult>& results,
+                           const std::vector<std::int32_t>& resets) override;
   std::optional<StampedRecord> Record(std::int64_t classId, std::int64_t pupilId) override;
   std::vector<StoredResult> Results(std::int64_t classId,
                                     std::optional<std::int64_t> pupilId) override;
