@@ -59,6 +59,16 @@ void CheckQuestion(int k, int j, const Questions& q, Collector& c) {
   }
   for (std::size_t a = 0; a < q.answers.size(); ++a) {
     int ai = static_cast<int>(a);
+    // The game tells a tap's answer by its text (or picture), so two alike cannot both be offered.
+    const std::string& own = q.answerType == 1 ? q.answers[a].image : q.answers[a].text;
+    for (std::size_t b = 0; b < a && !own.empty(); ++b) {
+      if ((q.answerType == 1 ? q.answers[b].image : q.answers[b].text) != own) continue;
+      c.Add(k, j, ai, q.answerType == 1 ? "image" : "text",
+            "the same " + std::string(q.answerType == 1 ? "picture" : "text") + " as answer " +
+                to_string(b),
+            "és igual que la resposta " + to_string(b + 1));
+      break;
+    }
     if (q.answerType == 1 && q.answers[a].image.empty())
       c.Add(k, j, ai, "image", "picture answer without an image", "resposta d'imatge sense imatge");
     if (q.answerType == 0 && q.answers[a].text.empty())

@@ -37,6 +37,11 @@ function skip(why) {
 // driver and Chromium; skips without one of them, else gives Chromium's path.
 function ready(built, what) {
   if (!fs.existsSync(built)) skip(`no ${what} in ${path.dirname(built)} (run scripts/build-web)`);
+  return browserReady();
+}
+
+// The test driver and Chromium alone, for a test of a page that is not the web build.
+function browserReady() {
   try {
     require.resolve('playwright-core');
   } catch (e) {
@@ -197,4 +202,4 @@ class GamePage {
   }
 }
 
-module.exports = { findChromium, skip, ready, startServer, launch, GamePage, execFileSync };
+module.exports = { findChromium, skip, ready, browserReady, startServer, launch, GamePage, execFileSync };

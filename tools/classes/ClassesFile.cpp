@@ -1,22 +1,13 @@
 #include "ClassesFile.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace camins::tool {
 
 namespace fs = std::filesystem;
 
-fs::path ClassesFile::Default() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  fs::path base;
-  if (state && state[0] == '/') {
-    base = state;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = fs::path(home && home[0] ? home : ".") / ".local" / "state";
-  }
-  return base / "camins" / "classes.sqlite";
+fs::path ClassesFile::Default(const fs::path& keyFile) {
+  return keyFile.parent_path() / "classes.sqlite";
 }
 
 bool ClassesFile::Inside(const fs::path& file, const fs::path& folder) {

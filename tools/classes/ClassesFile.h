@@ -7,8 +7,9 @@ namespace camins::tool {
 
 class ClassesFile {
  public:
-  // $XDG_STATE_HOME/camins/classes.sqlite, else ~/.local/state/camins/classes.sqlite.
-  static std::filesystem::path Default();
+  // classes.sqlite beside the teacher's key: a folder of the teacher's own, already refused when
+  // it lies under a served one.
+  static std::filesystem::path Default(const std::filesystem::path& keyFile);
   static bool Inside(const std::filesystem::path& file, const std::filesystem::path& folder);
 };
 

@@ -122,7 +122,7 @@ int Serve(const Args& args) {
     if (!key) return std::fprintf(stderr, "camins-tool: %s\n", error.c_str()), 1;
     StudioSettings settings;
     settings.served = root;
-    settings.page = CAMINS_STUDIO_PAGE_DIR;
+    settings.page = fs::weakly_canonical(CAMINS_STUDIO_PAGE_DIR, ec);
     settings.catalogueGiven = !catalogue.empty();
     settings.catalogue = catalogue.empty() ? fs::path(CAMINS_ASSETS_DIR) / "catalogue.json"
                                            : fs::absolute(catalogue, ec);
@@ -139,7 +139,8 @@ int Serve(const Args& args) {
     studioApi =
         std::make_unique<StudioApi>(std::move(settings), std::move(*key), std::move(*modules));
     // The classes hold pupils' names: kept in the server's own state, never where it serves.
-    fs::path classesPath = classesDb.empty() ? ClassesFile::Default() : fs::absolute(classesDb, ec);
+    fs::path classesPath =
+        classesDb.empty() ? ClassesFile::Default(keyPath) : fs::absolute(classesDb, ec);
     if (ClassesFile::Inside(classesPath, root) || ClassesFile::Inside(classesPath, webRoot)) {
       std::fprintf(stderr, "camins-tool: the classes file %s must not lie in a served folder\n",
                    classesPath.c_str());

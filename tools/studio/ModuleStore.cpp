@@ -103,6 +103,17 @@ std::optional<int> ModuleStore::Publish(const Quizes& content, std::string& erro
   }
   std::vector<PublishedVersion> kept = Versions();
   int id = kept.empty() ? 1 : kept.back().id + 1;
+  // A file served before the studio (or changed by hand since) is kept too, so it can come back.
+  std::string before;
+  bool known =
+      std::any_of(kept.begin(), kept.end(), [](const PublishedVersion& v) { return v.current; });
+  if (!known && disk_.Read(module_.contentFile, kMaxContentBytes, before) && before != layout) {
+    if (!disk_.Write(VersionFile(id), before)) {
+      error = "cannot keep the file served until now";
+      return std::nullopt;
+    }
+    kept.push_back({id++, 0, before.size(), true});
+  }
   if (!disk_.Write(VersionFile(id), layout) || !disk_.Write(module_.contentFile, layout)) {
     error = "cannot write " + module_.urlJson;
     return std::nullopt;

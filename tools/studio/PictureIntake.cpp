@@ -4,10 +4,13 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include "ExifOrientation.h"
 #include "ToolFiles.h"
 #include "engine/formats/ImageHeader.h"
 
@@ -36,6 +39,54 @@ Surface FitInside(Surface s, int longest) {
   double f = static_cast<double>(longest) / std::max(s->w, s->h);
   return Scaled(std::move(s), std::max(1, static_cast<int>(s->w * f + 0.5)),
                 std::max(1, static_cast<int>(s->h * f + 0.5)));
+}
+
+// The picture turned as EXIF orientation `o` says: 2-4 mirror and turn half way, 5-8 a quarter.
+Surface Upright(Surface s, int o) {
+  if (!s || o <= 1 || o > 8) return s;
+  bool swap = o >= 5;
+  int w = swap ? s->h : s->w, h = swap ? s->w : s->h;
+  Surface out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!out || SDL_LockSurface(s.get()) != 0) return s;
+  SDL_LockSurface(out.get());
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      int sx = x, sy = y;  // the source pixel of (x, y)
+      switch (o) {
+        case 2:
+          sx = w - 1 - x;
+          break;
+        case 3:
+          sx = w - 1 - x;
+          sy = h - 1 - y;
+          break;
+        case 4:
+          sy = h - 1 - y;
+          break;
+        case 5:
+          sx = y;
+          sy = x;
+          break;
+        case 6:
+          sx = y;
+          sy = w - 1 - x;
+          break;
+        case 7:
+          sx = h - 1 - y;
+          sy = w - 1 - x;
+          break;
+        case 8:
+          sx = h - 1 - y;
+          sy = x;
+          break;
+      }
+      std::memcpy(static_cast<std::uint8_t*>(out->pixels) + y * out->pitch + x * 4,
+                  static_cast<const std::uint8_t*>(s->pixels) + sy * s->pitch + sx * 4, 4);
+    }
+  }
+  SDL_UnlockSurface(out.get());
+  SDL_UnlockSurface(s.get());
+  return out;
 }
 
 }  // namespace
@@ -68,6 +119,7 @@ bool PictureIntake::Take(const std::string& upload, IntakePicture& picture, std:
   Surface rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
   decoded.reset();
   Surface fitted = FitInside(std::move(rgba), kLongestSide);
+  if (!png) fitted = Upright(std::move(fitted), ExifOrientation::Read(upload));
   if (!fitted) {
     error = "No s'ha pogut reduir la imatge.";
     return false;

@@ -92,7 +92,7 @@ bool SoundIntake::TakeMp3(const std::string& upload, std::string& error) {
   return true;
 }
 
-bool SoundIntake::EncodeRecording(const std::string& wav, std::string& mp3, std::string& error) {
+bool SoundIntake::CheckRecording(const std::string& wav, std::string& error) {
   error = "La gravació no és un so WAV que es pugui llegir.";
   if (wav.size() < 44 || wav.size() > kMaxRecordingBytes || wav.compare(0, 4, "RIFF") != 0 ||
       wav.compare(8, 4, "WAVE") != 0)
@@ -119,11 +119,16 @@ bool SoundIntake::EncodeRecording(const std::string& wav, std::string& mp3, std:
         error = "La gravació és massa llarga (com a màxim 2 minuts).";
         return false;
       }
-      break;
+      return true;
     }
-    at += 8 + size + (size & 1);
+    // In 64 bits: a chunk size near 2^32 must not wrap the step to nothing.
+    at += std::size_t{8} + size + (size & 1);
   }
-  if (!fmtOk) return false;
+  return false;  // no sound in it
+}
+
+bool SoundIntake::EncodeRecording(const std::string& wav, std::string& mp3, std::string& error) {
+  if (!CheckRecording(wav, error)) return false;
   Scratch scratch;
   if (!scratch.Ok() || !WriteWholeFile(scratch.File("in.wav"), wav)) {
     error = "No s'ha pogut desar la gravació.";

@@ -20,6 +20,9 @@ class SoundIntake {
   static bool IsMp3(const std::string& bytes);
   // False with a Catalan `error`.
   static bool TakeMp3(const std::string& upload, std::string& error);
+  // Whether the bytes are a WAV recording lame can take: 16-bit PCM, one or two channels, a
+  // speech-like rate, at most two minutes. False with a Catalan `error`.
+  static bool CheckRecording(const std::string& wav, std::string& error);
   // A WAV recording → MP3 bytes in `mp3`; false with a Catalan `error`.
   static bool EncodeRecording(const std::string& wav, std::string& mp3, std::string& error);
 };

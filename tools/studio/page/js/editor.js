@@ -9,6 +9,11 @@ import { alertText } from './alert.js';
 let root = null;
 let recorder = null;
 
+// "Punt 3 · Medi · Animals (12)": the point, its subject, its title and how many questions.
+function quizLabel(q, i) {
+  return `Punt ${i + 1} · ${subjectName(q.theme)}${q.title ? ' · ' + q.title : ''} (${q.questions.length})`;
+}
+
 function subjectName(theme) {
   const s = SUBJECTS.find((x) => x.theme === theme);
   return s ? s.name : `Matèria ${theme}`;
@@ -100,7 +105,7 @@ function quizList() {
     items: quizes,
     current: state.quiz,
     noun: 'el punt',
-    label: (q, i) => `Punt ${i + 1} · ${subjectName(q.theme)}${q.title ? ' · ' + q.title : ''} (${q.questions.length})`,
+    label: (q, i) => quizLabel(q, i),
     badge: (i) => h('span', { class: 'badge', hidden: true, attrs: { 'data-count': `${i}/-1` } }),
     pick: (i) => { state.quiz = i; state.question = 0; render(); focusAct(`pick-${i}`); },
     onChange: (i) => { state.quiz = Math.max(0, i); state.question = 0; changed(); render(); },
@@ -124,7 +129,7 @@ function quizEditor(quiz, k) {
   const count = h('input', { type: 'number', id: 'quiz-count', min: 1, max: 100, value: quiz.numQuestions, on: { input: () => { quiz.numQuestions = parseInt(count.value, 10) || 0; changed(); } } });
   function refreshQuizLabel() {
     const b = document.querySelector(`[data-act="pick-${k}"]`);
-    if (b) b.textContent = `Punt ${k + 1} · ${subjectName(quiz.theme)}${quiz.title ? ' · ' + quiz.title : ''} (${quiz.questions.length})`;
+    if (b) b.textContent = quizLabel(quiz, k);
   }
   const [ul, add] = itemList({
     items: quiz.questions,
