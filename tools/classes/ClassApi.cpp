@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ClassCode.h"
+#include "QrSvg.h"
 #include "ResultsCsv.h"
 #include "engine/base/GameError.h"
 #include "state/ProgressJson.h"
@@ -258,6 +259,17 @@ HttpResponse ClassApi::Teacher(const HttpRequest& request) {
                           {"wrong", q.wrong}});
     }
     return Reply(200, Json{{"questions", std::move(list)}});
+  }
+  if ((what == "address" || what == "qr.svg") && s.size() == 2) {
+    const std::string address = tabletBase_ + "?class=" + cls->code;
+    if (what == "address") return Reply(200, Json{{"address", address}, {"code", cls->code}});
+    std::optional<std::string> svg = QrSvg::Make(address);
+    if (!svg) return Error(500, "no s'ha pogut fer el codi QR");
+    HttpResponse r;
+    r.body = std::move(*svg);
+    r.Set("Content-Type", "image/svg+xml");
+    r.Set("Cache-Control", "no-store");
+    return r;
   }
   if (what == "export.csv" && s.size() == 2) {
     HttpResponse r;

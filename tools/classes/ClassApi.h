@@ -26,6 +26,8 @@ class ClassApi {
   ClassApi(std::unique_ptr<ClassStore> store, http::HttpServer::Gate teacherGate);
 
   void Route(http::HttpServer& server);
+  // Where the tablets open the game, e.g. "http://192.168.1.20:8765/"; the class's code is added.
+  void SetTabletAddress(std::string base) { tabletBase_ = std::move(base); }
 
   // Public for the tests.
   http::HttpResponse Teacher(const http::HttpRequest& request);
@@ -36,6 +38,7 @@ class ClassApi {
   std::unique_ptr<ClassStore> store_;
   http::HttpServer::Gate teacherGate_;
   WrongKeyThrottle wrongCodes_;
+  std::string tabletBase_;
 };
 
 }  // namespace camins::tool

@@ -14,6 +14,7 @@
 #include "ToolCommands.h"
 #include "classes/ClassApi.h"
 #include "classes/ClassesFile.h"
+#include "classes/LanAddress.h"
 #include "classes/SqliteClassStore.h"
 #include "server/HttpServer.h"
 #include "server/LogQueue.h"
@@ -176,6 +177,11 @@ int Serve(const Args& args) {
     return 1;
   }
   int bound = server.BoundPort();
+  if (classApi) {
+    std::string lan = LanAddress::For(bind);
+    if (lan.find(':') != std::string::npos) lan = "[" + lan + "]";
+    classApi->SetTabletAddress("http://" + lan + ":" + std::to_string(bound) + "/");
+  }
   std::string host = bind.find(':') != std::string::npos ? "[" + bind + "]" : bind;
   std::printf("Serving %s at http://%s:%d/ (Ctrl+C stops)\n", root.string().c_str(), host.c_str(),
               bound);
