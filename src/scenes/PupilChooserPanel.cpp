@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Style.h"
 #include "engine/ui/WidgetFactory.h"
+#include "menu/ClassJoinPanel.h"
 #include "menu/PupilChooser.h"
 
 namespace camins {
@@ -37,6 +38,64 @@ void BuildAvatarButton(GameObject& item) {
   name.bold = true;
   name.raycastTarget = false;
   name.rectTransform().SetAnchors({0, 0}, {1, 0}).SetPivot({0.5f, 0}).SetSizeDelta({0, 64});
+}
+
+// The code keys, the class's button on the settings card and the way out.
+void BuildClassJoin(GameObject& canvas, PupilChooser& chooser) {
+  RectTransform& root = WidgetFactory::MakeRect(canvas, "ClassJoin_Panel");
+  root.Stretch();
+  ClassJoinPanel& join = root.gameObject().AddComponent<ClassJoinPanel>();
+  join.panel = root.gameObject().Weak();
+  join.chooser = chooser.WeakAs<PupilChooser>();
+  Image& shade = root.gameObject().AddComponent<Image>();
+  shade.color = Style::shade;
+  Image& card = WidgetFactory::MakePanel(root.gameObject(), "Card", {1500, 1000}, Color::White());
+  Text& title = WidgetFactory::MakeText(card.gameObject(), "Title", "Classe", Style::headingSize,
+                                        Style::ink, TextAnchor::UpperCenter);
+  title.bold = true;
+  title.rectTransform().Stretch(Style::padding, 0, Style::padding, 30);
+  Text& status = WidgetFactory::MakeText(card.gameObject(), "Status", "", Style::smallSize + 2,
+                                         Style::inkSoft);
+  status.rectTransform().SetAnchors({0, 1}, {1, 1}).SetPivot({0.5f, 1}).SetSizeDelta({-60, 60});
+  status.rectTransform().SetAnchoredPosition({0, -100});
+  join.statusText = status.WeakAs<Text>();
+  Text& code = WidgetFactory::MakeText(card.gameObject(), "ClassCode", "_ _ _ _ _ _",
+                                       Style::titleSize, Style::secondary);
+  code.bold = true;
+  code.rectTransform().SetAnchors({0, 1}, {1, 1}).SetPivot({0.5f, 1}).SetSizeDelta({0, 100});
+  code.rectTransform().SetAnchoredPosition({0, -170});
+  join.codeText = code.WeakAs<Text>();
+
+  // The 25 characters a code can hold, as large keys, and the eraser.
+  GridLayoutGroup& keys =
+      WidgetFactory::MakeGrid(card.gameObject(), "Keys", {1340, 460}, {120, 100}, 9, {14, 14});
+  keys.rectTransform().SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, -300});
+  ClassJoinPanel* j = &join;
+  for (char c : std::string("ACDEFGHJKMNPQRTUVWXY34679")) {
+    WidgetFactory::MakeButton(keys.gameObject(), std::string("ClassKey_") + c, std::string(1, c),
+                              [j, c] { j->Type(c); }, Style::secondary, {120, 100});
+  }
+  WidgetFactory::MakeButton(keys.gameObject(), "ClassKeyErase", "⌫", [j] { j->Erase(); },
+                            Style::accent, {120, 100});
+  Button& ok = WidgetFactory::MakeButton(card.gameObject(), "ClassJoinButton", "Uneix-t'hi",
+                                         [j] { j->Join(); }, Style::primary, {380, 110});
+  ok.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({-420, 50});
+  Button& leave =
+      WidgetFactory::MakeButton(card.gameObject(), "ClassLeaveButton", "Surt de la classe",
+                                [j] { j->Leave(); }, Style::danger, {380, 110});
+  leave.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({0, 50});
+  join.leaveButton = leave.gameObject().Weak();
+  Button& close = WidgetFactory::MakeButton(card.gameObject(), "ClassCloseButton", "Tancar",
+                                            [j] { j->Close(); }, Style::secondary, {380, 110});
+  close.rectTransform().SetAnchor({0.5f, 0}).SetPivot({0.5f, 0}).SetAnchoredPosition({420, 50});
+  root.gameObject().SetActive(false);
+
+  // On the main menu's settings card, beside its title: the map's settings do not have it.
+  if (GameObject* settingsCard = canvas.Find("SettingsPanel/Card")) {
+    Button& open = WidgetFactory::MakeButton(*settingsCard, "ClassButton", "Classe",
+                                             [j] { j->Open(); }, Style::secondary, {200, 84});
+    open.rectTransform().SetAnchor({1, 1}).SetPivot({1, 1}).SetAnchoredPosition({-30, -30});
+  }
 }
 
 }  // namespace
@@ -90,6 +149,7 @@ void BuildPupilChooser(GameObject& canvas) {
     PupilChooser* c = &chooser;
     change.onClick.AddListener([c] { c->ChangePupil(); });
   }
+  BuildClassJoin(canvas, chooser);
 }
 
 }  // namespace camins

@@ -51,11 +51,14 @@ PY
 }
 field() { python3 -c "import json,sys; print(json.load(sys.stdin)$1)"; }
 
-play() {  # TABLET SCRIPT
+play() {  # TABLET SCRIPT [CLASS OPTION...]
+  tablet=$1 script=$2
+  shift 2
+  case $script in /*) ;; *) script="$scripts/$script" ;; esac
   (cd "$out" && "$camins" --headless --size 1280x720 --fixed-dt 0.0166667 --seed 12 \
-    --data-dir "$out/$1" --content-url "http://127.0.0.1:$port/" --class "$code" \
-    --script "$scripts/$2") >"$out/$1-$2.log" 2>&1 ||
-    { cat "$out/$1-$2.log"; fail "$2 on $1 failed"; }
+    --data-dir "$out/$tablet" --content-url "http://127.0.0.1:$port/" "$@" \
+    --script "$script") >"$out/$tablet-$(basename "$script").log" 2>&1 ||
+    { cat "$out/$tablet-$(basename "$script").log"; fail "$(basename "$script") on $tablet failed"; }
 }
 
 start_server
@@ -65,8 +68,23 @@ code=$(echo "$made" | field '["code"]')
 anna=$(api POST "/$class/pupils" '{"name": "Anna", "avatar": 0}' | field '["id"]')
 pau=$(api POST "/$class/pupils" '{"name": "Pau", "avatar": 6}' | field '["id"]')
 
+# Tablet A joins by typing the code in the main menu's settings; tablet B by its address.
+{
+  echo "wait-until scene MainMenu"
+  echo "expect-hidden PupilChooser_Panel"
+  echo "tap StartButton"
+  echo "tap SettingsButton"
+  echo "tap ClassButton"
+  echo "$code" | fold -w1 | sed 's/^/tap ClassKey_/'
+  echo "expect-text \"$(echo "$code" | sed 's/./& /g; s/ $//')\""
+  echo "screenshot classes-00-join.png"
+  echo "tap ClassJoinButton"
+  echo "wait-until shown PupilButton_1"
+  echo "quit"
+} >"$out/classes-join.camins"
+play tablet-a "$out/classes-join.camins"
 play tablet-a classes-play.camins
-play tablet-b classes-play-second.camins
+play tablet-b classes-play-second.camins --class "$code"
 [ -f "$out/tablet-a/pupils/$anna/data.sav" ] || fail "Anna's progress is not in her own folder"
 [ ! -f "$out/tablet-a/data.sav" ] || [ "$("$tool" save show "$out/tablet-a/data.sav" |
   sed -n 's/.*"haveProgress":\[\([a-z,]*\)\].*/\1/p')" = "false,false,false" ] ||
