@@ -4,12 +4,12 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "ContentChecker.h"
 #include "ToolCommands.h"
 #include "ToolFiles.h"
 #include "engine/formats/JsonMapper.h"
 #include "state/ContentJson.h"
 #include "state/ContentPacker.h"
+#include "state/ContentRules.h"
 #include "state/ContentSplitter.h"
 #include "state/Subject.h"
 
@@ -54,10 +54,11 @@ int ContentCheck(const Args& args) {
   if (args.size() != 1) return Usage("content check FILE");
   std::optional<std::string> text = ReadWholeFile(args[0]);
   if (!text) return Fail("cannot read " + args[0]);
-  // A JSON object is a {"quizes": [...]} document; anything else is read as a server answer.
+  // A JSON object with a "quizes" list is a document like the packaged default; anything else,
+  // another JSON object included, is read as the game reads a server answer.
   nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
   Quizes content;
-  if (parsed.is_object()) {
+  if (parsed.is_object() && parsed.contains("quizes") && parsed["quizes"].is_array()) {
     MapResult<Quizes> mapped = JsonMapper::FromText<Quizes>(*text);
     if (!mapped) {
       std::cout << args[0] << ": " << mapped.error << "\n";
@@ -72,15 +73,19 @@ int ContentCheck(const Args& args) {
     }
     content = std::move(split.value->quizes);
   }
-  std::vector<std::string> problems = ContentChecker::Check(content);
+  std::vector<std::string> problems = ContentRules::Check(content);
   for (const std::string& line : problems) std::cout << args[0] << ": " << line << "\n";
   if (!problems.empty()) return 1;
   std::cout << args[0] << ": " << content.quizes.size() << " quizzes, no problems found\n";
   return 0;
 }
 
-int ContentPack(const Args& args) {
-  if (args.size() != 2) return Usage("content pack IN.json OUT");
+int ContentPack(const Args& given) {
+  // --force packs content that breaks the rules, which the game then replaces quiz by quiz.
+  Args args;
+  bool force = false;
+  for (const std::string& a : given) (a == "--force" ? force = true : (args.push_back(a), false));
+  if (args.size() != 2) return Usage("content pack [--force] IN.json OUT");
   std::optional<std::string> text = ReadWholeFile(args[0]);
   if (!text) return Fail("cannot read " + args[0]);
   MapResult<Quizes> content = JsonMapper::FromText<Quizes>(*text);
@@ -89,6 +94,13 @@ int ContentPack(const Args& args) {
   if (content.value->quizes.size() < needed) {
     return Fail(args[0] + " holds " + std::to_string(content.value->quizes.size()) +
                 " quizzes, the game needs " + std::to_string(needed));
+  }
+  // The lines of `content check`: what it rejects the game would not play.
+  std::vector<std::string> problems = ContentRules::Check(*content.value);
+  for (const std::string& line : problems) std::cout << args[0] << ": " << line << "\n";
+  if (!problems.empty() && !force) {
+    return Fail(args[0] + ": " + std::to_string(problems.size()) +
+                " problems; nothing written (--force packs it all the same)");
   }
   std::string layout = ContentPacker::Pack(*content.value);
   // The game reads this file through the splitter: make sure it gives the quizzes back.

@@ -6,12 +6,13 @@
 
 #include "ToolCommands.h"
 #include "navigation/MapLayoutCheck.h"
+#include "engine/core/AssetsFolder.h"
 
 namespace camins::tool {
 
 int MapCheck(const Args& args) {
   std::string target;
-  std::string assetsDir = CAMINS_ASSETS_DIR;
+  std::string assetsDir = AssetsFolder::Default();
   bool wellFormed = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--assets" && i + 1 < args.size())

@@ -20,7 +20,7 @@ const Command kCommands[] = {
     {"save", "write", "save write IN.json OUT", camins::tool::SaveWrite},
     {"content", "split", "content split FILE", camins::tool::ContentSplit},
     {"content", "check", "content check FILE", camins::tool::ContentCheck},
-    {"content", "pack", "content pack IN.json OUT", camins::tool::ContentPack},
+    {"content", "pack", "content pack [--force] IN.json OUT", camins::tool::ContentPack},
     {"content", "voice", "content voice IN.json OUTDIR [--all] [--lang ca|en|es] [--base DIR]",
      camins::tool::ContentVoice},
     {"map", "check", "map check NAME|FILE [--assets DIR]", camins::tool::MapCheck},

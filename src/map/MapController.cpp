@@ -58,13 +58,18 @@ Routine MapController::LoadingData() {
   Show(loadingPanel, true);
   GameMaster* gm = master.Get();
   RoutineId download = gm->StartCoroutine(gm->LoadingUrlJson(moduloIndex));
+  const double since = Engine::Current().clock().unscaledTime;
   for (;;) {
     gm = master.Get();
     if (!gm) co_return;
     if (gm->QuizPointsLoaded(moduloIndex)) {
+      Show(loadingBackButton, false);
       InitMap();
       co_return;
     }
+    // A slow server is waited for, but the pupil need not wait with it.
+    if (Engine::Current().clock().unscaledTime - since >= kLoadingPatienceSeconds)
+      Show(loadingBackButton, true);
     // The download has ended without content, the packaged default included: waiting longer
     // would leave the pupil in front of the loading panel for ever.
     if (!Engine::Current().scheduler().IsRunning(download)) {

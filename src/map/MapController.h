@@ -31,6 +31,8 @@ class SubjectScoreManager;
 class MapController : public Component, public MapModule {
  public:
   static constexpr int kQuizPoints = 22;
+  // Seconds of loading after which the loading panel offers the way back to the menu.
+  static constexpr double kLoadingPatienceSeconds = 5;
 
   // ---- Fields, "scene" ones set by the scene builder, the others at start or run time.
   std::int32_t moduloIndex = 0;

@@ -405,7 +405,8 @@ void HUD_Game::ShowResults() {
   Show(panelConfirmBackToMap, false);
   SaveQuizPointProgress();
   ShowScore(scoreText);
-  bool perfect = numCorrectAnswers == quiz.numQuestions;
+  // A quiz that asks nothing earns nothing: 0 right of 0 is no perfect play.
+  bool perfect = quiz.numQuestions > 0 && numCorrectAnswers == quiz.numQuestions;
   if (perfect) {
     resultsStar.SetFilledPerfect();
     if (resultText) resultText->text = winString;

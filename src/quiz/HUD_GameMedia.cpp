@@ -10,8 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/drawing/Pictures.h"
 #include "engine/core/Resources.h"
+#include "engine/drawing/Pictures.h"
 #include "engine/files/Files.h"
 #include "engine/http/HttpClient.h"
 #include "engine/ui/Button.h"
@@ -89,7 +89,15 @@ Routine HUD_Game::GetImage(std::string url, Image* img) {
   } else {
     bytes = request.Text();
   }
-  TexturePtr texture = Pictures::FromDownload(bytes, url);
+  // Decoded while the frames go on: a large picture takes a moment.
+  std::shared_ptr<Pending<TexturePtr>> decoding =
+      Pictures::FromDownloadLater(std::move(bytes), url);
+  co_await WaitUntil([&] { return decoding->IsDone() || question != shownQuestion_; });
+  if (question != shownQuestion_) {
+    Log::Info("picture " + url + " dropped: its question is no longer shown");
+    co_return;
+  }
+  TexturePtr texture = decoding->Take();
   if (!texture || !target) co_return;
   target->sprite = Sprite::Whole(std::move(texture), {0.5f, 0.5f});
   target->SetEnabled(true);
@@ -145,7 +153,15 @@ Routine HUD_Game::GetSound(std::string url, AudioSource* audio) {
   Audio* service = Audio::Find();
   std::shared_ptr<AudioClip> clip;
   if (service) {
-    clip = service->Decode(bytes, url);
+    // Decoded while the frames go on: a long clip takes a moment.
+    std::shared_ptr<Audio::PendingClip> decoding = service->DecodeLater(std::move(bytes), url);
+    co_await WaitUntil([&] { return decoding->IsDone() || question != shownQuestion_; });
+    control = questionSound ? questionSound->GetComponentInChildren<Button>(true) : nullptr;
+    if (question != shownQuestion_ || (control && !control->interactable)) {
+      Log::Info("sound " + url + " dropped: its question is no longer asked");
+      co_return;
+    }
+    clip = decoding->Take();
   } else {
     Log::Error("sound " + url + ": no audio service to play it");
   }

@@ -139,9 +139,7 @@ void BuildGameMaster(Scene& scene, const GameConfig& config) {
   go.AddComponent<Recolor>().LoadShippedTable();
   GameMaster& master = go.AddComponent<GameMaster>();
   go.AddComponent<PupilSession>().joinAtStart = config.classCode;
-  const std::string catalogue =
-      config.catalogue.empty() ? Resources::AssetPath("catalogue.json") : config.catalogue;
-  master.allModules = Catalogue::Load(catalogue);
+  master.allModules = CatalogueModules(config);
   master.subjectsNames = {"Mates", "Llengua", "Medi", "Anglès", "Castellà"};
   master.defaultJsonDataPath = "defaultQuizes";
   master.contentBaseUrl = config.contentUrl;

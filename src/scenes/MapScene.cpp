@@ -70,10 +70,8 @@ void BuildMapScene(Scene& scene) {
 }
 
 void RegisterMapScenes(SceneManager& scenes, const GameConfig& config) {
-  std::string path =
-      config.catalogue.empty() ? Resources::AssetPath("catalogue.json") : config.catalogue;
   std::set<std::string> done;
-  for (const ModuloData& module : Catalogue::Load(path)) {
+  for (const ModuloData& module : CatalogueModules(config)) {
     if (module.scene.empty() || !done.insert(module.scene).second) continue;
     if (!MapLayout::IsSceneName(module.scene)) {
       Log::Error("The catalogue names the map scene \"" + module.scene +

@@ -2,7 +2,11 @@
 // creates the scene's objects in hierarchy order, sets their fields and binds their buttons.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "state/ModuloData.h"
 
 namespace camins {
 
@@ -14,7 +18,13 @@ struct GameConfig {
   std::string catalogue;  // the catalogue file; empty for assets/catalogue.json
   std::string contentUrl = "http://127.0.0.1:8765/";
   std::string classCode;  // a class to join at start, from the command line or the web address
+  // The catalogue once read, so that a broken one is read, and logged, once; read from
+  // `catalogue` where it is not set.
+  std::shared_ptr<const std::vector<ModuloData>> modules;
 };
+
+// The configuration's modules, reading the catalogue if that has not been done.
+std::vector<ModuloData> CatalogueModules(const GameConfig& config);
 
 // The main menu and the game master's object; the first scene the program loads.
 void BuildMainMenuScene(Scene& scene, const GameConfig& config);

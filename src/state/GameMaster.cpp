@@ -1,6 +1,7 @@
 #include "state/GameMaster.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/base/GameError.h"
 #include "engine/base/Log.h"
@@ -10,11 +11,11 @@
 #include "engine/core/Resources.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/files/Files.h"
-#include "engine/files/PosixFileWriter.h"
 #include "engine/formats/JsonMapper.h"
 #include "engine/http/HttpClient.h"
 #include "presentation/Recolor.h"
 #include "state/ContentJson.h"
+#include "state/ContentRules.h"
 #include "state/ContentSplitter.h"
 #include "state/PupilSession.h"
 #include "state/Settings.h"
@@ -47,12 +48,9 @@ void GameMaster::Awake() {
   recolor = gameObject().GetComponent<camins::Recolor>();
   if (!settings) settings = gameObject().GetComponent<Settings>();
   progressPath = Files::Combine(Resources::PersistentDataPath(), kSaveName);
+  contentCache_.SetFolder(Resources::PersistentDataPath());
   modulosCount = static_cast<std::int32_t>(allModules.size());
-  if (Files::Exists(progressPath)) {
-    LoadProgress();
-  } else {
-    CreateNewProgressFile();
-  }
+  StartProgress();
 
   // Quitting saves; so does going to the background, after which a phone may end the app unasked.
   WeakRef<GameMaster> self = WeakAs<GameMaster>();
@@ -63,6 +61,32 @@ void GameMaster::Awake() {
   app.OnPause([self](bool paused) {
     if (GameMaster* gm = self.Get(); gm && paused) gm->SaveProgress();
   });
+}
+
+void GameMaster::StartProgress() {
+  // Saves cut short by a kill leave their temporary files; nothing else writes those names.
+  AtomicFile::RemoveTemporaryFiles(progressPath);
+  // Anything in the file's place, a folder or a FIFO too, is read or kept aside like a file.
+  const bool present = Files::IsPresent(progressPath);
+  if (present && modulosCount == 0) {
+    // A missing or broken catalogue: a record of no modules would replace every row on disk.
+    CreateNewProgressFile();
+    StopSaving("the catalogue holds no modules");
+    return;
+  }
+  if (present) {
+    LoadProgress();
+  } else {
+    CreateNewProgressFile();
+  }
+}
+
+void GameMaster::StopSaving(const std::string& why) {
+  if (!savingStopped_) {
+    Log::Error("Progress is not saved while the game runs: " + why +
+               "; data.sav stays as it is and play goes on");
+  }
+  savingStopped_ = true;
 }
 
 void GameMaster::OnDestroy() {
@@ -94,7 +118,7 @@ void GameMaster::FillNewDataOfFile() {
 void GameMaster::LoadProgress() {
   if (!ReadSaveFile()) {
     // A file that cannot be read is kept for a grown-up to look at, and never overwritten.
-    KeepAside(".unreadable");
+    if (!KeepAside(".unreadable")) StopSaving("data.sav cannot be read nor moved aside");
     CreateNewProgressFile();
     return;
   }
@@ -115,6 +139,7 @@ void GameMaster::FillDataOfFile() {
 
 void GameMaster::SaveProgress() {
   FillDataOfFile();
+  if (savingStopped_) return;
   Serialize(dataOfFile);
   // On a class's tablet the pupil's progress is queued for the teacher too.
   if (PupilSession* session = PupilSession::Of(this)) session->OnSaved();
@@ -230,36 +255,33 @@ bool GameMaster::ReadSaveFile() {
     }
     dataOfFile.set(stored, modules, points);
   });
-  // Rows the catalogue no longer has stay in a copy of the file.
-  if (ok && shrinking) KeepAside(".before-update");
+  // Rows the catalogue no longer has stay in a copy of the file, or the file is never replaced.
+  if (ok && shrinking && !KeepAside(".before-update"))
+    StopSaving("the rows of the modules the catalogue no longer has cannot be kept aside");
   loadedFromFile_ = ok;
   return ok;
 }
 
-void GameMaster::KeepAside(const std::string& suffix) {
+bool GameMaster::KeepAside(const std::string& suffix) {
   std::string target = progressPath + suffix;
-  for (int n = 1; Files::Exists(target); ++n)
+  for (int n = 1; Files::IsPresent(target); ++n)
     target = progressPath + suffix + "." + std::to_string(n);
-  if (suffix == ".unreadable") {
-    // Moved, not copied: a move needs no free space, so a full disk cannot cost the only copy.
-    if (Files::Rename(progressPath, target)) {
-      Engine::Current().application().NotifyDataSaved();
-      Log::Info("data.sav kept as " + target);
-    } else {
-      Log::Error("Cannot keep data.sav aside as " + target);
-    }
-    return;
-  }
-  auto bytes = Files::ReadAll(progressPath);
-  if (!bytes) return;
+  FileWriter& writer = saveFile_->Writer();
   try {
-    PosixFileWriter writer;
-    AtomicFile::Replace(writer, target, std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
-    Engine::Current().application().NotifyDataSaved();
-    Log::Info("data.sav kept as " + target);
+    if (suffix == ".unreadable") {
+      // Moved, not copied: a move needs no free space, so a full disk cannot cost the only copy.
+      writer.Rename(progressPath, target);
+    } else {
+      AtomicFile::Replace(writer, target,
+                          AtomicFile::ReadAll(progressPath, SaveFile::kMaxFileBytes));
+    }
   } catch (const std::exception& e) {
-    Log::Error(std::string("Cannot keep data.sav aside: ") + e.what());
+    Log::Error("Cannot keep data.sav aside as " + target + ": " + e.what());
+    return false;
   }
+  Engine::Current().application().NotifyDataSaved();
+  Log::Info("data.sav kept as " + target);
+  return true;
 }
 
 std::string GameMaster::ContentAddress(std::int32_t module) const {
@@ -270,25 +292,58 @@ std::string GameMaster::ContentAddress(std::int32_t module) const {
   return base + (url.empty() || url.front() != '/' ? url : url.substr(1));
 }
 
+std::shared_ptr<Quizes> GameMaster::LastDownloaded(std::int32_t module,
+                                                   const std::string& address) {
+  std::optional<std::string> kept = contentCache_.Load(address);
+  if (!kept) return nullptr;
+  const std::string which = ModuleName(module);
+  try {
+    auto quizes = std::make_shared<Quizes>(ParseVestroJson(*kept));
+    // Kept as the server sent it: its quizzes are checked again, as on the day it came.
+    if (!KeepPlayableQuizzes(module, *quizes)) return nullptr;
+    Log::Info(which + ": the server cannot be reached; the content last downloaded plays");
+    return quizes;
+  } catch (const GameError& e) {
+    Log::Error(which +
+               ": the content kept from the last download does not fit the server layout: " +
+               e.what() + "; it is not used");
+  }
+  return nullptr;
+}
+
 void GameMaster::LoadJsonData(std::int32_t module) {
   StartCoroutine(LoadingUrlJson(module));
 }
 
+std::string GameMaster::ModuleName(std::int32_t module) const {
+  return "Module " + std::to_string(module) + " (" + allModules.at(module).name + ")";
+}
+
 Routine GameMaster::LoadingUrlJson(std::int32_t module) {
   allModules.at(module).jsonData.reset();
-  HttpRequest request = Engine::Current().http().Get(ContentAddress(module));
+  const std::string address = ContentAddress(module);
+  HttpRequest request = contentCache_.Fetch(Engine::Current().http(), address);
   co_await WaitUntil([&request] { return request.IsDone(); });
 
   std::shared_ptr<Quizes> loaded;
   if (request.Failed()) {
-    Log::Error(request.Error());
+    // With a copy kept, the line after this one says whether it plays.
+    const bool copyKept =
+        request.IsNetworkError() && Files::IsPresent(contentCache_.PathFor(address));
+    Log::Error(ModuleName(module) + ": the content from " + address + " cannot be had: " +
+               request.Error() + (copyKept ? "" : "; the packaged default is used"));
+    if (copyKept) loaded = LastDownloaded(module, address);
   } else {
     try {
       loaded = std::make_shared<Quizes>(ParseVestroJson(request.Text()));
+      if (!KeepPlayableQuizzes(module, *loaded)) {
+        loaded.reset();
+      } else if (contentCache_.Store(address, request.Text())) {
+        Engine::Current().application().NotifyDataSaved();
+      }
     } catch (const GameError& e) {
-      Log::Error("Module " + std::to_string(module) + " (" + allModules[module].name +
-                 "): the content does not fit the server layout: " + e.what() +
-                 "; the packaged default is used");
+      Log::Error(ModuleName(module) + ": the content from " + address +
+                 " does not fit the server layout: " + e.what() + "; the packaged default is used");
     }
   }
   if (!loaded) {
@@ -298,6 +353,26 @@ Routine GameMaster::LoadingUrlJson(std::int32_t module) {
   // The board counts what this map plays, whichever content it turned out to be.
   if (loaded) SetSubjectCounts(ContentSplitter::CountSubjects(*loaded));
   allModules.at(module).jsonData = loaded;
+}
+
+bool GameMaster::KeepPlayableQuizzes(std::int32_t module, Quizes& content) {
+  std::optional<Quizes> fallback;
+  for (std::size_t k = 0; k < content.quizes.size(); ++k) {
+    const std::vector<std::string> problems = ContentRules::CheckQuiz(k, content.quizes[k]);
+    if (problems.empty()) continue;
+    if (!fallback) fallback = GetDefaultJsonData(module);
+    const bool kept =
+        k < fallback->quizes.size() && ContentRules::CheckQuiz(k, fallback->quizes[k]).empty();
+    std::string more;
+    if (problems.size() > 1) more = " (and " + std::to_string(problems.size() - 1) + " more)";
+    Log::Error(ModuleName(module) + ": quiz point " + std::to_string(k) + " is not played, " +
+               problems.front() + more +
+               (kept ? "; the packaged quiz of that point is played instead"
+                     : "; the packaged default is used"));
+    if (!kept) return false;
+    content.quizes[k] = fallback->quizes[k];
+  }
+  return true;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/files/FileWriter.h"
 #include "engine/math/Color.h"
+#include "state/ContentCache.h"
 #include "state/ModuloData.h"
 #include "state/PlayerData.h"
 #include "state/Quizes.h"
@@ -94,16 +95,32 @@ class GameMaster : public Component {
 
   // Tests make the save fail at any step through their own writer.
   void SetFileWriter(FileWriter& writer) { saveFile_ = std::make_unique<SaveFile>(writer); }
+  // The last good download of each module's content, for when the server cannot be reached.
+  ContentCache& contentCache() { return contentCache_; }
   // The full address of a module's content: relative ones are taken from contentBaseUrl.
   std::string ContentAddress(std::int32_t module) const;
 
  private:
+  // "Module 2 (Cicle superior)", for log lines.
+  std::string ModuleName(std::int32_t module) const;
+  // Puts the packaged quiz of its point in the place of each quiz that breaks a content rule, one
+  // line each; false when the packaged content has no such quiz to offer.
+  bool KeepPlayableQuizzes(std::int32_t module, Quizes& content);
   void SetSubjectCounts(const SubjectCounts& counts);
+  void StartProgress();
   bool ReadSaveFile();
-  void KeepAside(const std::string& suffix);
+  // False, logged, when the file could not be kept under that suffix.
+  bool KeepAside(const std::string& suffix);
+  // From now on nothing is saved: the file holds rows kept nowhere else. One log line says why.
+  void StopSaving(const std::string& why);
+  // The copy kept from the module's last good download, or null when none can play (a damaged one
+  // says so in the log).
+  std::shared_ptr<Quizes> LastDownloaded(std::int32_t module, const std::string& address);
 
   std::unique_ptr<SaveFile> saveFile_;
+  ContentCache contentCache_;
   bool loadedFromFile_ = false;
+  bool savingStopped_ = false;
 };
 
 }  // namespace camins

@@ -50,9 +50,10 @@ class SaveFile {
   bool DeserealizeDATA(const std::string& path, PlayerData& data, std::int32_t modulosCount,
                        std::int32_t mQuizPoints) const;
 
- private:
+  // What the saves write through; the copies kept aside are written through it too.
   FileWriter& Writer() { return writer_ ? *writer_ : fileSystem_; }
 
+ private:
   PosixFileWriter fileSystem_;
   FileWriter* writer_ = nullptr;
 };

@@ -2,7 +2,8 @@
 # Shared tablets end to end: a classroom server with the studio and a class of two pupils; two
 # headless game instances with their own data folders join it; each pupil plays a quiz on their
 # own tablet, then one moves to the other tablet and sees their star; the teacher's grid shows it
-# all; a result played with the server down stays queued and reaches the server once it is back.
+# all; a result played while the server cannot take it stays queued, through a time with no
+# server at all, and reaches the server once it is back.
 # Usage: classes_test.sh CAMINS CAMINS_TOOL SCRIPT_DIR FIXTURES_DIR OUT_DIR
 set -eu
 camins=$1
@@ -36,7 +37,7 @@ start_server() {
   [ -n "$key" ] || fail "the server printed no key"
   port=$(sed -n 's|^Serving .* at http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$out/server.log")
 }
-stop_server() { kill "$server"; wait "$server" 2>/dev/null || true; server=; }
+stop_server() { kill "${1:--TERM}" "$server"; wait "$server" 2>/dev/null || true; server=; }
 
 # The teacher's API: METHOD PATH [JSON BODY], prints the answer's body.
 api() {
@@ -102,9 +103,15 @@ print([c['state'] for c in row['points'] if c['module'] == 0 and c['point'] == 0
 [ "$(state "$anna")" = 2 ] || fail "the grid does not show Anna's perfect point: $grid"
 [ "$(state "$pau")" = 1 ] || fail "the grid does not show Pau's passed point: $grid"
 
-# The server down: the result stays queued on the tablet, and goes out once it is back.
-stop_server
+# The server without its classes, then none at all: the result stays queued on the tablet, and
+# goes out once the classroom server is back. The classroom server is killed, not stopped.
+stop_server -KILL
+"$tool" serve "$out/content" --port "$port" --bind 127.0.0.1 >"$out/plain.log" 2>&1 &
+server=$!
+for _ in $(seq 100); do grep -q '^Serving' "$out/plain.log" && break; sleep 0.1; done
 play tablet-a classes-offline.camins
+stop_server
+play tablet-a classes-down.camins
 [ -f "$out/tablet-a/pupils/$anna/outbox.json" ] || fail "no queue for Anna with the server down"
 start_server
 play tablet-a classes-resend.camins

@@ -22,7 +22,7 @@ TEST(AtomicFile, ReplacesTheWholeFile) {
   AtomicFile::Replace(writer, path, std::vector<std::uint8_t>(100, 7));
   AtomicFile::Replace(writer, path, {1, 2, 3});
   EXPECT_EQ(AtomicFile::ReadAll(path, 1000), (std::vector<std::uint8_t>{1, 2, 3}));
-  EXPECT_FALSE(std::filesystem::exists(AtomicFile::TemporaryPathFor(path)));
+  EXPECT_TRUE(AtomicFile::TemporaryFilesOf(path).empty());
 }
 
 TEST(AtomicFile, AFailedReplacementKeepsTheOldFile) {
@@ -35,7 +35,7 @@ TEST(AtomicFile, AFailedReplacementKeepsTheOldFile) {
     test::FaultyFileWriter faulty(step);
     EXPECT_THROW(AtomicFile::Replace(faulty, path, std::vector<std::uint8_t>(64, 1)), FileError);
     EXPECT_EQ(AtomicFile::ReadAll(path, 1000), (std::vector<std::uint8_t>{9, 9, 9, 9}));
-    EXPECT_FALSE(std::filesystem::exists(AtomicFile::TemporaryPathFor(path)));
+    EXPECT_TRUE(AtomicFile::TemporaryFilesOf(path).empty());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/drawing/Graphics.h"
@@ -33,7 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Screen screen;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   camins::LogCapture log;
-  camins::TexturePtr t = camins::Pictures::FromDownload(bytes, "fuzz.png");
+  // Odd sizes go the way the quiz takes, through the back end's worker.
+  camins::TexturePtr t;
+  if (size % 2 == 0) {
+    t = camins::Pictures::FromDownload(bytes, "fuzz.png");
+  } else {
+    auto later = camins::Pictures::FromDownloadLater(bytes, "fuzz.png");
+    while (!later->IsDone()) std::this_thread::yield();
+    t = later->Take();
+  }
   CAMINS_FUZZ_CHECK(log.Lines().size() == (t ? 0u : 1u), "a refused picture is one log line");
   if (t) {
     CAMINS_FUZZ_CHECK(t->width() > 0 && t->height() > 0, "a picture has pixels");

@@ -4,8 +4,13 @@
 // with a save, and a module without any content.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "MapSceneRig.h"
 #include "engine/files/Files.h"
+#include "state/ContentRules.h"
 
 namespace camins::test {
 namespace {
@@ -270,6 +275,55 @@ TEST_F(MapControllerTest, WithoutAnyContentTheLoadingPanelSaysSoAndLeadsBack) {
   Tap("LoadingBackButton");
   Frames(2);
   EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
+}
+
+// The download goes on (a server may trickle for its whole deadline); the pupil need not.
+TEST_F(MapControllerTest, ASlowDownloadOffersTheWayBackAfterAFewSeconds) {
+  std::atomic<bool> released{false};
+  HttpTestServer silent;
+  silent.server.Get(".*", [&released](const httplib::Request&, httplib::Response& r) {
+    for (int i = 0; i < 2000 && !released; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    r.set_content("", "text/plain");
+  });
+  MakeGameMaster();
+  master->contentBaseUrl = silent.Url("/");
+  RegisterScenes();
+  ASSERT_TRUE(engine.scenes().LoadScene("MapCicleInicial"));
+  controller = FindObjectOfType<MapController>();
+  GameObject* back = FindByName("LoadingBackButton", true);
+  ASSERT_NE(back, nullptr);
+  const int patience = static_cast<int>(MapController::kLoadingPatienceSeconds / kStep);
+  Frames(patience - 10);
+  EXPECT_FALSE(back->activeInHierarchy()) << "not at once: most downloads take a moment";
+  Frames(20);
+  ASSERT_TRUE(back->activeInHierarchy());
+  EXPECT_TRUE(controller->loadingPanel->activeInHierarchy());
+  EXPECT_EQ(controller->loadingText->text, "Carregant el mapa…");
+  Tap("LoadingBackButton");
+  Frames(2);
+  EXPECT_EQ(engine.scenes().activeSceneName(), "MainMenu");
+  released = true;
+}
+
+// A theme the subject colours have no row for (a one-key slip) once stopped the map half way
+// through its start, on the loading panel for good. Such a quiz is never played: the module's
+// own default quiz of that point stands in for it.
+TEST_F(MapControllerTest, ContentBreakingARuleStillOpensTheMapWithEveryQuizPlayable) {
+  Quizes slips = MakeContent({0, 1, 2, 3, 4});
+  slips.quizes[0].theme = 5;
+  slips.quizes[6].questions[1].answerType = 7;
+  content = ContentPacker::Pack(slips);
+  Open();
+  EXPECT_FALSE(controller->loadingPanel->activeInHierarchy());
+  for (int k = 0; k < MapController::kQuizPoints; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(ContentRules::CheckQuiz(k, Marker(k).quiz), std::vector<std::string>{});
+    if (k != 0 && k != 6) {
+      EXPECT_EQ(Marker(k).quiz.title, slips.quizes[k].title);
+    }
+  }
+  EXPECT_EQ(log.Errors().size(), 2u);
 }
 
 }  // namespace

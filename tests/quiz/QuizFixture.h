@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
+#include "engine/core/Pending.h"
 #include "engine/core/Resources.h"
 #include "engine/drawing/Graphics.h"
 #include "engine/drawing/NullRenderer.h"
@@ -29,6 +30,35 @@
 
 namespace camins::test {
 
+// Decodings a test holds back, as a back end's worker would still be busy with them, until it
+// lets them all go at once.
+template <class T>
+class HeldDecodings {
+ public:
+  bool hold = false;
+  std::size_t Held() const { return held_.size(); }
+  void Release() {
+    for (auto& p : held_) p->done = true;
+    held_.clear();
+  }
+  std::shared_ptr<Pending<T>> Later(T result) {
+    if (!hold) return std::make_shared<Ready<T>>(std::move(result));
+    auto p = std::make_shared<Decoding>(std::move(result));
+    held_.push_back(p);
+    return p;
+  }
+
+ private:
+  struct Decoding : Pending<T> {
+    explicit Decoding(T r) : result(std::move(r)) {}
+    bool IsDone() const override { return done; }
+    T Take() override { return std::move(result); }
+    T result;
+    bool done = false;
+  };
+  std::vector<std::shared_ptr<Decoding>> held_;
+};
+
 // Plays nothing, but turns MPEG bytes into clips of half a second and remembers every play.
 class ClipAudio : public NullAudio {
  public:
@@ -39,6 +69,22 @@ class ClipAudio : public NullAudio {
     if (!mpeg) return NullAudio::Decode(bytes, name);
     return std::make_shared<AudioClip>(name, 0.5f);
   }
+  std::shared_ptr<PendingClip> DecodeLater(std::vector<std::uint8_t> bytes,
+                                           const std::string& name) override {
+    return later.Later(Decode(bytes, name));
+  }
+  HeldDecodings<std::shared_ptr<AudioClip>> later;
+};
+
+// Sizes pictures from their headers, and can hold their decoding back.
+class PictureSizes : public NullRenderer {
+ public:
+  using NullRenderer::NullRenderer;
+  std::shared_ptr<PendingTexture> DecodePictureLater(std::string bytes,
+                                                     const std::string& label) override {
+    return later.Later(DecodePicture(bytes, label));
+  }
+  HeldDecodings<TexturePtr> later;
 };
 
 // What the map controller offers the quiz screen: the routine that takes the pupil back.
@@ -180,7 +226,7 @@ class QuizScreen : public ::testing::Test {
   Settings& settings() { return *gm->settings; }
 
   TempDir dir;
-  NullRenderer renderer{1920, 1080};
+  PictureSizes renderer{1920, 1080};
   Graphics graphics{renderer};
   ClipAudio audio;
   std::unique_ptr<Engine> enginePtr = std::make_unique<Engine>();

@@ -16,17 +16,17 @@ namespace {
 
 class QuizFlow : public QuizScreen {};
 
-TEST_F(QuizFlow, NoQuestionsGivesAPerfectResultOneFrameAfterTheStart) {
+// Nothing asked is nothing earned: no praise, star or confetti for 0 of 0.
+TEST_F(QuizFlow, NoQuestionsGivesAnEmptyResultOneFrameAfterTheStart) {
   Start(MakeQuiz({}, 0));
   EXPECT_FALSE(IsShown("Results"));
   Frames(1);
   ASSERT_TRUE(IsShown("Results"));
   EXPECT_EQ(hud->scoreText->text, "0/0");
-  EXPECT_TRUE(IsShown("Fill"));
-  EXPECT_TRUE(IsShown("Glow"));
-  EXPECT_FALSE(IsShown("Empty"));
-  EXPECT_EQ(hud->resultText->text, "Perfecte! Has encertat totes les preguntes!");
-  EXPECT_FALSE(IsShown("RepeatButton"));
+  EXPECT_FALSE(IsShown("Fill"));
+  EXPECT_FALSE(IsShown("Glow"));
+  EXPECT_TRUE(IsShown("Empty"));
+  EXPECT_EQ(hud->resultText->text, hud->loseString);
   EXPECT_TRUE(IsShown("ResultsBackToMapButton"));
   EXPECT_FALSE(IsShown("BackToMapButton"));
   EXPECT_TRUE(gm->GetProgress(kModule)) << "a score of 0 is recorded";

@@ -141,7 +141,10 @@ TEST_F(QuizHostile, CountsOutOfRangeEndThePlayCleanly) {
   };
   const Case cases[] = {{"no question asked", 0, 3},
                         {"a negative count", -7, 3},
-                        {"a count far beyond the pool", INT_MAX, 3}};
+                        {"a count far beyond the pool", INT_MAX, 3},
+                        {"a count beyond the pool", 5, 3},
+                        {"an empty pool", 5, 0},
+                        {"an empty pool and no question asked", 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LogCapture log;
@@ -153,6 +156,11 @@ TEST_F(QuizHostile, CountsOutOfRangeEndThePlayCleanly) {
       Wait(1.05f);
     }
     EXPECT_TRUE(hud->resultsObj->activeSelf());
+    // Every question asked answered right, but fewer asked than the quiz counts: no praise, no
+    // star and no confetti for what was never asked.
+    EXPECT_NE(hud->resultText->text, hud->winString);
+    EXPECT_FALSE(hud->resultsStar.fill->activeSelf());
+    EXPECT_FALSE(hud->resultsStar.glow->activeSelf());
     EXPECT_LE(log.Lines().size(), 1u);
   }
 }

@@ -118,6 +118,36 @@ TEST_F(QuizMedia, APictureThatArrivesAfterItsQuestionIsDropped) {
   EXPECT_TRUE(log.Contains("sound slow/late.mp3 dropped: its question is no longer asked"));
 }
 
+// Downloaded media are decoded while the frames go on; what is still decoding when its question
+// ends is dropped there, and the next question gets its own.
+TEST_F(QuizMedia, MediaStillDecodingWhenTheirQuestionEndsAreDropped) {
+  LogCapture log;
+  renderer.later.hold = true;
+  audio.later.hold = true;
+  Start(MakeQuiz({WithMedia("pictures/small.png", "sounds/tone.mp3"),
+                  WithMedia("pictures/big.png", "sounds/tone.mp3")},
+                 2));
+  Frames(1);
+  const std::string first = hud->actualQuestion.image;
+  ASSERT_TRUE(FramesUntil([&] { return renderer.later.Held() == 1 && audio.later.Held() == 1; }));
+  Wait(0.5f);
+  EXPECT_FALSE(hud->questionImage->enabled());
+  EXPECT_EQ(Plays("sounds/tone.mp3"), 0);
+  Answer(true);
+  Wait(1.05f);
+  ASSERT_NE(hud->actualQuestion.image, first);
+  EXPECT_TRUE(log.Contains("picture " + first + " dropped: its question is no longer shown"));
+  EXPECT_TRUE(log.Contains("sound sounds/tone.mp3 dropped: its question is no longer asked"));
+
+  ASSERT_TRUE(FramesUntil([&] { return renderer.later.Held() == 2 && audio.later.Held() == 2; }));
+  renderer.later.Release();
+  audio.later.Release();
+  ASSERT_TRUE(FramesUntil([&] { return hud->questionImage->enabled(); }));
+  const Rect own = first == "pictures/small.png" ? Rect(0, 0, 256, 256) : Rect(0, 0, 32, 16);
+  EXPECT_EQ(hud->questionImage->sprite.rect, own) << "the next question's own";
+  EXPECT_EQ(Plays("sounds/tone.mp3"), 1);
+}
+
 TEST_F(QuizMedia, TheQuestionSoundPlaysOnArrivalAndTheControlReplaysIt) {
   settings().soundON = false;  // silences taps, never the question's own sound
   Start(MakeQuiz({WithMedia("", "sounds/tone.mp3"), WithMedia("", "sounds/tone.mp3")}, 2));

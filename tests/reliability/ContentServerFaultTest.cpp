@@ -26,7 +26,12 @@ class ContentServerFaultTest : public testing::Test {
   ContentServerFaultTest() : body(test::ReadFixtureText("content/server-22.txt")) {
     engine.paths().dataDir = dir.Path();
     engine.http().Options().stallTimeout = 400ms;
+    engine.http().Options().totalTimeout = 3000ms;
     // Headers promise the whole body; half of it comes, then the connection is dropped.
+    server.server.Get("/fails", [](const httplib::Request&, httplib::Response& r) {
+      r.status = 500;
+      r.set_content("oops", "text/plain");
+    });
     server.server.Get("/goes-away", [this](const httplib::Request&, httplib::Response& r) {
       r.set_content_provider(body.size(), "text/plain",
                              [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -43,10 +48,11 @@ class ContentServerFaultTest : public testing::Test {
         return false;
       });
     });
-    // The whole body, a little at a time, never silent for long.
+    // The whole body, a little at a time, never silent for long (not a text type, which the
+    // server would compress and hold back until the end).
     server.server.Get("/slow", [this](const httplib::Request&, httplib::Response& r) {
       r.set_chunked_content_provider(
-          "text/plain", [this](std::size_t offset, httplib::DataSink& sink) {
+          "application/octet-stream", [this](std::size_t offset, httplib::DataSink& sink) {
             if (offset >= body.size()) {
               sink.done();
               return true;
@@ -55,6 +61,16 @@ class ContentServerFaultTest : public testing::Test {
             sink.write(body.data() + offset, std::min<std::size_t>(512, body.size() - offset));
             return true;
           });
+    });
+    // A byte at a time, each soon after the last: never silent, never done.
+    server.server.Get("/trickles", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_chunked_content_provider("application/octet-stream",
+                                     [this](std::size_t offset, httplib::DataSink& sink) {
+                                       if (released || offset >= body.size()) return false;
+                                       std::this_thread::sleep_for(20ms);
+                                       sink.write(body.data() + offset, 1);
+                                       return true;
+                                     });
     });
     // A whole, well-formed answer whose text stops half way.
     server.server.Get("/cut-off", [this](const httplib::Request&, httplib::Response& r) {
@@ -96,13 +112,16 @@ TEST_F(ContentServerFaultTest, EachFailureMidDownloadPlaysTheDefaultWithOneLogLi
   const Quizes fallback = gm->GetDefaultJsonData();
   ASSERT_GE(fallback.quizes.size(), 22u);
   struct Case {
-    const char* path;
-    const char* lineStart;  // the start of the one error line; empty where libcurl words it
+    std::string path;
+    std::string why;  // after the module and the address; empty where libcurl words it
   };
+  const std::string url = server.Url("/");
   const Case cases[] = {
-      {"goes-away", ""},
-      {"stalls", "No data received for 0.4 s from "},
-      {"cut-off", "Module 0 (Cicle inicial): the content does not fit the server layout: "},
+      {"fails", " cannot be had: HTTP/1.1 500 Internal Server Error"},
+      {"goes-away", " cannot be had: "},
+      {"stalls", " cannot be had: No data received for 0.4 s from " + url + "stalls"},
+      {"trickles", " cannot be had: Not done within 3 s: " + url + "trickles"},
+      {"cut-off", " does not fit the server layout: "},
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -110,7 +129,9 @@ TEST_F(ContentServerFaultTest, EachFailureMidDownloadPlaysTheDefaultWithOneLogLi
     ASSERT_TRUE(gm->QuizPointsLoaded(0)) << c.path;
     EXPECT_EQ(gm->GetQuizPoints(0)->quizes, fallback.quizes) << c.path;
     ASSERT_EQ(log.Errors().size(), 1u) << c.path;
-    EXPECT_EQ(log.Errors()[0].rfind(c.lineStart, 0), 0u) << c.path << ": " << log.Errors()[0];
+    const std::string start = "Module 0 (Cicle inicial): the content from " + url + c.path + c.why;
+    EXPECT_EQ(log.Errors()[0].rfind(start, 0), 0u) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find("; the packaged default is used"), std::string::npos);
   }
 }
 

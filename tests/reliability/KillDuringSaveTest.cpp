@@ -107,7 +107,8 @@ TEST(KillDuringSave, EveryKillLeavesAReadableFileWithEveryFinishedSave) {
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
     loop.Kill();
     // A temporary file left behind means the kill landed between its creation and the rename.
-    if (std::filesystem::exists(AtomicFile::TemporaryPathFor(path))) ++insideASave;
+    // (The next run removes it.)
+    if (!AtomicFile::TemporaryFilesOf(path).empty()) ++insideASave;
 
     PlayerDataForSerialization saved;
     ASSERT_NO_THROW(saved = SaveFile().Read(path)) << "after kill " << kill;

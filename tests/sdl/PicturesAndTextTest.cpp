@@ -1,11 +1,17 @@
 // Pictures decoded by SDL2_image from files and downloaded bytes, and text through SDL2_ttf with
 // the DejaVu font found on this machine.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/drawing/Pictures.h"
 #include "engine/files/Files.h"
+#include "engine/formats/ImageHeader.h"
 #include "engine/ui/WidgetFactory.h"
 #include "sdl/HeadlessScreen.h"
 
@@ -63,6 +69,64 @@ TEST_F(SdlPictures, BrokenOrOversizedDownloadsGiveALogLineAndNoPicture) {
   ASSERT_EQ(log.Errors().size(), 2u);
   EXPECT_EQ(log.Errors()[0], "picture huge.png: 5000x16 is larger than 4096x4096; refused");
   EXPECT_EQ(log.Errors()[1].rfind("picture cut.png: ", 0), 0u) << log.Errors()[1];
+}
+
+// A JPEG whose one scan is repeated `scans` times: the decoder makes a pass over the whole picture
+// for each, which took a 4096 x 4096 picture of 20,000 of them 25 s.
+std::string RepeatedScans(const std::string& jpeg, int scans) {
+  const std::size_t sos = jpeg.find("\xFF\xDA"), eoi = jpeg.rfind("\xFF\xD9");
+  std::string out = jpeg.substr(0, sos);
+  for (int i = 0; i < scans; ++i) out += jpeg.substr(sos, eoi - sos);
+  return out + jpeg.substr(eoi);
+}
+
+TEST_F(SdlPictures, AJpegOfMoreScansThanAnyRealPictureIsRefusedBeforeDecoding) {
+  Open(64, 64);
+  auto jpeg = Files::ReadAll(kPictures + "green.jpg");
+  ASSERT_TRUE(jpeg);
+  EXPECT_EQ(ImageHeader::CountJpegScans(*jpeg, 100), 1u);
+  EXPECT_EQ(ImageHeader::CountJpegScans(RepeatedScans(*jpeg, 100), 100), 100u);
+  const std::string many = RepeatedScans(*jpeg, 20000);
+  EXPECT_EQ(ImageHeader::CountJpegScans(many, 100), 101u) << "the count stops past the limit";
+  LogCapture log;
+  EXPECT_EQ(Pictures::FromDownload(many, "scans.jpg"), nullptr);
+  std::shared_ptr<Pending<TexturePtr>> later = Pictures::FromDownloadLater(many, "scans.jpg");
+  ASSERT_TRUE(later->IsDone()) << "refused at once, never handed to the decoder";
+  EXPECT_EQ(later->Take(), nullptr);
+  EXPECT_EQ(log.Errors(),
+            std::vector<std::string>(
+                2, "picture scans.jpg: a JPEG picture of more than 100 scans; refused"));
+}
+
+// A large download is decoded on the back end's worker while the frames go on, and becomes a
+// texture on the main thread.
+TEST_F(SdlPictures, ADownloadedPictureIsDecodedWhileTheFramesGoOn) {
+  Open(64, 64);
+  SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 4096, 4096, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(big, nullptr);
+  SDL_FillRect(big, nullptr, SDL_MapRGBA(big->format, 40, 160, 80, 255));
+  std::vector<char> buffer(8 << 20);
+  SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+  ASSERT_EQ(IMG_SaveJPG_RW(big, out, 0, 90), 0) << IMG_GetError();
+  const std::string bytes(buffer.data(), static_cast<std::size_t>(SDL_RWtell(out)));
+  SDL_RWclose(out);
+  SDL_FreeSurface(big);
+
+  LogCapture log;
+  std::shared_ptr<Pending<TexturePtr>> later = Pictures::FromDownloadLater(bytes, "big.jpg");
+  EXPECT_FALSE(later->IsDone()) << "decoded on the caller's thread";
+  int frames = 0;
+  for (; frames < 10000 && !later->IsDone(); ++frames) {
+    engine->Frame(1 / 60.f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GT(frames, 0);
+  ASSERT_TRUE(later->IsDone());
+  TexturePtr t = later->Take();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 4096);
+  EXPECT_EQ(t->height(), 4096);
+  EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(SdlPictures, TextIsMeasuredAndDrawnWithTheFoundFont) {

@@ -1,10 +1,13 @@
 // Clips decoded by SDL2_mixer from MPEG bytes on the dummy driver, as in a headless run: the
 // clip's length, is-playing on the game's clock, and a clean refusal of bytes that are not sound.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -12,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/sdl/SdlAudio.h"
+#include "support/MpegSilence.h"
 
 namespace camins {
 namespace {
@@ -72,6 +76,48 @@ TEST(SdlAudio, BytesThatAreNotSoundGiveNoClipAndOneErrorLine) {
     ASSERT_EQ(log.Errors().size(), 1u) << bytes.size() << " bytes";
     EXPECT_EQ(log.Errors()[0].rfind("audio clip bad: ", 0), 0u) << log.Errors()[0];
   }
+}
+
+// A downloaded MP3 of seven hours of low-bitrate silence, 25 MB, was decoded whole to 44.1 kHz
+// stereo: 4.6 GB, and a crash inside the mixer. Ten minutes took a second and 100 MB.
+TEST(SdlAudio, ASoundLongerThanAFewMinutesIsRefusedBeforeItIsDecoded) {
+  sdl::SdlAudio audio;
+  ASSERT_TRUE(audio.Open());
+  for (double seconds : {600.0, 7 * 3600.0}) {
+    SCOPED_TRACE(seconds);
+    const std::vector<std::uint8_t> bytes = test::SilentMp3(seconds);
+    LogCapture log;
+    EXPECT_EQ(audio.Decode(bytes, "long"), nullptr);
+    std::shared_ptr<Audio::PendingClip> later = audio.DecodeLater(bytes, "long");
+    ASSERT_TRUE(later->IsDone()) << "refused at once, never handed to the decoder";
+    EXPECT_EQ(later->Take(), nullptr);
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_THAT(log.Errors()[0],
+                testing::MatchesRegex("audio clip long: longer than 3 min \\(its first 250[01] "
+                                      "frames last 3 min\\); refused"));
+    EXPECT_EQ(log.Errors()[1], log.Errors()[0]);
+  }
+}
+
+// The clips a question may have are decoded on the back end's worker: the call returns before
+// the decoding is done, and the frames go on meanwhile.
+TEST(SdlAudio, ADownloadedSoundIsDecodedWhileTheFramesGoOn) {
+  sdl::SdlAudio audio;
+  ASSERT_TRUE(audio.Open());
+  LogCapture log;
+  const double seconds = 170;
+  std::shared_ptr<Audio::PendingClip> later = audio.DecodeLater(test::SilentMp3(seconds), "long");
+  EXPECT_FALSE(later->IsDone()) << "decoded on the caller's thread";
+  for (int i = 0; i < 30000 && !later->IsDone(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(later->IsDone());
+  std::shared_ptr<AudioClip> clip = later->Take();
+  ASSERT_TRUE(clip);
+  EXPECT_NEAR(clip->length(), seconds, 0.2);
+  EXPECT_EQ(later->Take(), nullptr) << "taken once";
+
+  // Dropped before it is done: the result goes with the worker, nothing leaks.
+  audio.DecodeLater(test::SilentMp3(60), "dropped");
 }
 
 }  // namespace

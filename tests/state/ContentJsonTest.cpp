@@ -47,6 +47,22 @@ TEST(ContentJson, Int32RangeLimitsAreKept) {
   EXPECT_EQ(r.value->numAnswers, INT32_MAX);
 }
 
+// Many JSON writers write every number as a float; a whole one is the integer it stands for.
+TEST(ContentJson, WholeNumbersWrittenAsFloatsAreIntegers) {
+  MapResult<Questions> r = JsonMapper::FromText<Questions>(
+      R"({"timer": 15.0, "numAnswers": 4e0, "answerType": -0.0, "answers": [{"correct": 1.0}]})");
+  ASSERT_TRUE(r) << r.error;
+  EXPECT_EQ(r.value->timer, 15);
+  EXPECT_EQ(r.value->numAnswers, 4);
+  EXPECT_EQ(r.value->answerType, 0);
+  EXPECT_EQ(r.value->answers.at(0).correct, 1);
+  MapResult<Questions> limits =
+      JsonMapper::FromText<Questions>(R"({"timer": -2147483648.0, "numAnswers": 2.147483647e9})");
+  ASSERT_TRUE(limits) << limits.error;
+  EXPECT_EQ(limits.value->timer, INT32_MIN);
+  EXPECT_EQ(limits.value->numAnswers, INT32_MAX);
+}
+
 TEST(ContentJson, WrongTypesAndBadTextFailWithThePath) {
   struct Case {
     const char* text;
@@ -56,7 +72,10 @@ TEST(ContentJson, WrongTypesAndBadTextFailWithThePath) {
       {R"({"theme": 2.5})", "theme: expected a 32-bit integer, found a number with a fraction"},
       {R"({"theme": 2147483648})", "theme: 2147483648 is outside the signed 32-bit range"},
       {R"({"theme": -2147483649})", "theme: -2147483649 is outside the signed 32-bit range"},
-      {R"({"theme": 99999999999999999999})", "theme: expected a 32-bit integer"},
+      {R"({"theme": 99999999999999999999})", "theme: the number is outside the signed 32-bit"},
+      {R"({"theme": 2147483648.0})", "theme: 2147483648 is outside the signed 32-bit range"},
+      {R"({"theme": 1e300})", "theme: the number is outside the signed 32-bit range"},
+      {R"({"title": 15.0})", "title: expected a string, found a number"},
       {R"({"title": 5})", "title: expected a string, found a number"},
       {R"({"title": true})", "title: expected a string, found a boolean"},
       {R"({"questions": {}})", "questions: expected an array, found an object"},

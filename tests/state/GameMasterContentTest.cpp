@@ -11,6 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/http/HttpClient.h"
+#include "state/ContentPacker.h"
+#include "state/ContentRules.h"
+#include "state/ContentSplitter.h"
 #include "state/GameMaster.h"
 #include "state/Settings.h"
 #include "support/Fixtures.h"
@@ -31,6 +34,9 @@ class GameMasterContentTest : public testing::Test {
     });
     server.server.Get("/broken", [](const httplib::Request&, httplib::Response& r) {
       r.set_content("[[{\"title\": 3 }],", "text/plain");
+    });
+    server.server.Get("/slips", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_content(slips, "text/plain");
     });
     server.server.Get("/empty", [](const httplib::Request&, httplib::Response& r) {
       r.set_content("", "text/plain");
@@ -61,6 +67,7 @@ class GameMasterContentTest : public testing::Test {
   }
 
   test::TempDir dir;
+  std::string slips;  // served at /slips
   test::HttpTestServer server;
   Engine engine;
   GameMaster* gm = nullptr;
@@ -143,6 +150,54 @@ TEST_F(GameMasterContentTest, AnOwnDefaultThatCannotBeReadGivesWayToTheSharedOne
     EXPECT_EQ(gm->GetQuizPoints(0)->quizes[0].title, shared.quizes[0].title) << own;
     EXPECT_EQ(log.Errors().size(), 2u) << own << ": the request and the module's own default";
   }
+}
+
+// What `content check` rejects is never played: a theme out of range used to stop the map on its
+// loading panel, an answer type out of range asked a question with no answers.
+TEST_F(GameMasterContentTest, AQuizBreakingAContentRuleIsReplacedByThePackagedQuizOfItsPoint) {
+  Quizes content =
+      ContentSplitter::Split(test::ReadFixtureText("content/server-22.txt")).value->quizes;
+  content.quizes[5].theme = 5;
+  content.quizes[8].questions[0].answerType = 7;
+  content.quizes[2].numQuestions =
+      static_cast<std::int32_t>(content.quizes[2].questions.size()) + 1;
+  content.quizes[2].questions[0].timer = -3;
+  slips = ContentPacker::Pack(content);
+  const Quizes fallback = gm->GetDefaultJsonData();
+  LogCapture log;
+  Load("slips");
+  ASSERT_TRUE(gm->QuizPointsLoaded(0));
+  const std::string module = "Module 0 (Cicle inicial): quiz point ";
+  const std::string instead = "; the packaged quiz of that point is played instead";
+  EXPECT_EQ(log.Errors(),
+            (std::vector<std::string>{
+                module +
+                    "2 is not played, quizes[2] \"Quiz 2\": 1 questions, numQuestions asks "
+                    "for 2 (and 1 more)" +
+                    instead,
+                module +
+                    "5 is not played, quizes[5] \"Quiz 5\": unknown theme 5 (0 Mates, 1 "
+                    "Llengua, 2 Medi, 3 Anglès, 4 Castellà)" +
+                    instead,
+                module +
+                    "8 is not played, quizes[8].questions[0]: answerType 7 is neither 0 (text "
+                    "answers) nor 1 (picture answers)" +
+                    instead}));
+  Quizes played = *gm->GetQuizPoints(0);
+  for (int k = 0; k < 22; ++k) {
+    SCOPED_TRACE(k);
+    const bool replaced = k == 2 || k == 5 || k == 8;
+    EXPECT_EQ(played.quizes[k].title, (replaced ? fallback : content).quizes[k].title);
+    EXPECT_TRUE(ContentRules::CheckQuiz(k, played.quizes[k]).empty());
+  }
+  // The board counts what is played.
+  for (const Quiz& quiz : played.quizes) EXPECT_FALSE(quiz.subjectName.empty()) << quiz.title;
+  const SubjectCounts counts = ContentSplitter::CountSubjects(played);
+  EXPECT_EQ(gm->questionNumMates, counts.questionNumMates);
+  EXPECT_EQ(gm->questionNumLlengua, counts.questionNumLlengua);
+  EXPECT_EQ(gm->questionNumMedi, counts.questionNumMedi);
+  EXPECT_EQ(gm->questionNumAngles, counts.questionNumAngles);
+  EXPECT_EQ(gm->questionNumCastella, counts.questionNumCastella);
 }
 
 TEST_F(GameMasterContentTest, AnUnreachableServerFallsBackToo) {

@@ -1,5 +1,6 @@
 // The save file: the reference files both ways, members taken by name, a wrong class refused, and
 // the catch lines of saving and loading, with a failed save keeping the previous file readable.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -187,7 +188,7 @@ TEST(SaveFile, AFailedSaveIsLoggedAndKeepsThePreviousFileReadable) {
     EXPECT_EQ(log.Errors(), std::vector<std::string>{std::string("Serialize catch: ") +
                                                      test::FaultyFileWriter::Message()});
     EXPECT_EQ(Load(path, 2), Record(2, 1));
-    EXPECT_FALSE(std::filesystem::exists(AtomicFile::TemporaryPathFor(path)));
+    EXPECT_TRUE(AtomicFile::TemporaryFilesOf(path).empty());
   }
 }
 
@@ -197,10 +198,11 @@ TEST(SaveFile, SaveFailuresOfTheRecordAndTheFolderAreLogged) {
   const std::string nowhere = dir.File("no-folder/data.sav");
   EXPECT_FALSE(SaveFile().Serialize(nowhere, Record(1, 0)));
   EXPECT_FALSE(SaveFile().Serialize(dir.File("data.sav"), PlayerData()));
-  EXPECT_EQ(log.Errors(),
-            (std::vector<std::string>{
-                "Serialize catch: cannot open " + nowhere + ".tmp: No such file or directory",
-                "Serialize catch: Value cannot be null. (Parameter 'twoDimArray')"}));
+  ASSERT_EQ(log.Errors().size(), 2u);
+  EXPECT_THAT(log.Errors()[0],
+              testing::MatchesRegex("Serialize catch: cannot open " + nowhere +
+                                    "\\.tmp-[0-9a-f]+: No such file or directory"));
+  EXPECT_EQ(log.Errors()[1], "Serialize catch: Value cannot be null. (Parameter 'twoDimArray')");
   EXPECT_FALSE(std::filesystem::exists(dir.File("data.sav")));
 }
 

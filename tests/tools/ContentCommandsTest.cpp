@@ -123,7 +123,9 @@ TEST(ContentPackCommand, SplitGivesThePackedQuizzesBack) {
       }
     }
     std::string in = dir.Write("in.json", ToJson(content).dump());
-    ProgramResult packed = RunTool({"content", "pack", in, dir.File("server.txt")});
+    // Texts and themes that break the rules: packed all the same, to prove the layout holds any
+    // text.
+    ProgramResult packed = RunTool({"content", "pack", "--force", in, dir.File("server.txt")});
     ASSERT_EQ(packed.status, 0) << packed.err;
     ProgramResult split = RunTool({"content", "split", dir.File("server.txt")});
     ASSERT_EQ(split.status, 0) << split.err;
@@ -172,6 +174,59 @@ TEST(ContentCheckCommand, ValidContentPassesInBothForms) {
   ASSERT_EQ(RunTool({"content", "pack", document, dir.File("server.txt")}).status, 0);
   ProgramResult layout = RunTool({"content", "check", dir.File("server.txt")});
   EXPECT_EQ(layout.status, 0) << layout.out;
+}
+
+// The game splits whatever a server sends; a layout that happens to be a JSON object as well used
+// to be read as a document without "quizes", so the check saw no quiz at all.
+TEST(ContentCheckCommand, AServerLayoutThatIsAlsoAJsonObjectIsReadAsTheGameReadsIt) {
+  TempDir dir;
+  const Quizes content = ValidContent();
+  std::string layout = "{";
+  for (std::size_t k = 0; k < content.quizes.size(); ++k)
+    layout += (k ? ",\n\"q" : "\"q") + std::to_string(k) + "\": [" +
+              ToJson(content.quizes[k]).dump() + "]";
+  layout += "}";
+  ASSERT_TRUE(nlohmann::json::parse(layout).is_object());
+  std::string file = dir.Write("object-layout.txt", layout);
+  ProgramResult r = RunTool({"content", "check", file});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, file + ": 22 quizzes, no problems found\n");
+
+  Quizes broken = content;
+  broken.quizes[4].theme = 9;
+  layout = "{";
+  for (std::size_t k = 0; k < broken.quizes.size(); ++k)
+    layout +=
+        (k ? ",\"q" : "\"q") + std::to_string(k) + "\": [" + ToJson(broken.quizes[k]).dump() + "]";
+  file = dir.Write("object-layout.txt", layout + "}");
+  r = RunTool({"content", "check", file});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(Lines(r.out, file + ": "),
+            std::vector<std::string>{"quizes[4] \"Quiz 4\": unknown theme 9 (0 Mates, 1 Llengua, 2 "
+                                     "Medi, 3 Anglès, 4 Castellà)"});
+}
+
+// What the check rejects the game would not play, so packing it is refused with the check's own
+// lines, unless asked for all the same.
+TEST(ContentPackCommand, RefusesContentThatBreaksARuleUnlessForced) {
+  TempDir dir;
+  Quizes content = ValidContent();
+  content.quizes[3].theme = 5;
+  content.quizes[7].questions[1].answerType = 7;
+  std::string in = dir.Write("in.json", ToJson(content).dump());
+  ProgramResult check = RunTool({"content", "check", in});
+  EXPECT_EQ(check.status, 1);
+  ProgramResult r = RunTool({"content", "pack", in, dir.File("out.txt")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, check.out) << "the same lines as the check";
+  EXPECT_EQ(Lines(r.out, in + ": ").size(), 2u) << r.out;
+  EXPECT_NE(r.err.find("2 problems; nothing written"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.txt")));
+
+  ProgramResult forced = RunTool({"content", "pack", "--force", in, dir.File("out.txt")});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(forced.out, check.out);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("out.txt")));
 }
 
 TEST(ContentCheckCommand, OneLinePerProblem) {

@@ -328,9 +328,6 @@ TEST(StudioApi, ProblemsArePlacedAndBlockPublishing) {
   Json content = GoodContent();
   content[3]["questions"][1]["answers"][1]["correct"] = 0;  // no right answer left
   content[5]["questions"][0]["answers"][2]["text"] = "";
-  // Two answers alike: the game could not tell which one was tapped.
-  content[7]["questions"][0]["answers"][2]["text"] =
-      content[7]["questions"][0]["answers"][0]["text"];
   Json saved =
       studio.Call("PUT", "/studio/api/modules/0/draft", {{"version", 1}, {"quizes", content}}, 200);
   std::set<std::string> where;
@@ -338,8 +335,7 @@ TEST(StudioApi, ProblemsArePlacedAndBlockPublishing) {
     where.insert(std::to_string(p["quiz"].get<int>()) + "/" +
                  std::to_string(p["question"].get<int>()) + "/" +
                  std::to_string(p["answer"].get<int>()) + "/" + p["field"].get<std::string>());
-  EXPECT_EQ(where, (std::set<std::string>{"3/1/-1/correct", "5/0/2/text", "7/0/2/text"}))
-      << saved["problems"];
+  EXPECT_EQ(where, (std::set<std::string>{"3/1/-1/correct", "5/0/2/text"})) << saved["problems"];
   Json refused = studio.Call("POST", "/studio/api/modules/0/publish", {{"version", 2}}, 422);
   EXPECT_EQ(refused["problems"].size(), saved["problems"].size());
   EXPECT_FALSE(fs::exists(studio.Served() / "cicle-inicial/quizes.txt"));

@@ -52,10 +52,11 @@ function browserReady() {
   return chromium;
 }
 
-// Starts `camins-tool serve CONTENT --web WWW` on a free loopback port; resolves to the address.
-function startServer(tool, content, www) {
+// Starts `camins-tool serve CONTENT --web WWW` on a free loopback port (or on `port`, to come
+// back at the same address); resolves to the address.
+function startServer(tool, content, www, port = 0) {
   return new Promise((resolve, reject) => {
-    const server = spawn(tool, ['serve', content, '--web', www, '--port', '0'], {
+    const server = spawn(tool, ['serve', content, '--web', www, '--port', String(port)], {
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     let out = '';
@@ -77,8 +78,7 @@ function startServer(tool, content, www) {
   });
 }
 
-async function launch(chromium) {
-  const { chromium: driver } = require('playwright-core');
+function launchOptions(chromium) {
   const args = [
     // SwiftShader's WebGL, the only one a machine without a GPU has.
     '--enable-unsafe-swiftshader',
@@ -87,7 +87,19 @@ async function launch(chromium) {
   ];
   // Chromium's sandbox refuses to start as root; it stays on for everyone else.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return driver.launch({ executablePath: chromium, headless: true, args });
+  return { executablePath: chromium, headless: true, args };
+}
+
+async function launch(chromium) {
+  const { chromium: driver } = require('playwright-core');
+  return driver.launch(launchOptions(chromium));
+}
+
+// A browser with a profile in `dir`, as a tablet's own (not a private window, where nothing can
+// be installed); resolves to its one context, with `options` as newContext takes them.
+async function launchProfile(chromium, dir, options) {
+  const { chromium: driver } = require('playwright-core');
+  return driver.launchPersistentContext(dir, { ...launchOptions(chromium), ...options });
 }
 
 // One page of the game in a browser context (the context keeps its IndexedDB across reloads).
@@ -202,4 +214,4 @@ class GamePage {
   }
 }
 
-module.exports = { findChromium, skip, ready, browserReady, startServer, launch, GamePage, execFileSync };
+module.exports = { findChromium, skip, ready, browserReady, startServer, launch, launchProfile, GamePage, execFileSync };

@@ -16,6 +16,7 @@
 #include "classes/ClassesFile.h"
 #include "classes/LanAddress.h"
 #include "classes/SqliteClassStore.h"
+#include "engine/core/AssetsFolder.h"
 #include "server/HttpServer.h"
 #include "server/LogQueue.h"
 #include "studio/StudioApi.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "ContentChecker.h"
 #include "ContentLayout.h"
 #include "DraftStarter.h"
 #include "ModuleStore.h"
@@ -16,6 +15,7 @@
 #include "serve/StaticFiles.h"
 #include "server/FileResponse.h"
 #include "state/ContentJson.h"
+#include "state/ContentRules.h"
 #include "state/Subject.h"
 
 namespace camins::tool {
@@ -61,7 +61,7 @@ std::optional<std::size_t> Index(const std::string& s) {
 
 Json ProblemsJson(const Quizes& content) {
   Json out = Json::array();
-  for (const ContentProblem& p : ContentChecker::Problems(content)) {
+  for (const ContentProblem& p : ContentRules::Problems(content)) {
     Json j{{"quiz", p.quiz},   {"question", p.question}, {"answer", p.answer},
            {"field", p.field}, {"message", p.catalan},   {"text", p.text}};
     out.push_back(std::move(j));

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/FrameService.h"
+#include "engine/core/Pending.h"
 
 namespace camins {
 
@@ -19,10 +20,21 @@ class Audio : public FrameService {
   // The running engine's audio service, or none.
   static Audio* Find();
 
+  using PendingClip = Pending<std::shared_ptr<AudioClip>>;
+
+  // Longer sounds are refused before they are decoded: a clip is decoded whole into memory,
+  // 10 MB a minute, and no question needs more than a few minutes.
+  static constexpr double kMaxClipSeconds = 180;
+
   // A clip from the bytes of a sound file (MPEG audio); none, with a log line, when the bytes are
-  // not a sound this back end can read.
+  // not a sound this back end can read or last longer than kMaxClipSeconds.
   virtual std::shared_ptr<AudioClip> Decode(const std::vector<std::uint8_t>& bytes,
                                             const std::string& name) = 0;
+  // The same, decoded while the frames go on where the back end can (downloaded sounds).
+  virtual std::shared_ptr<PendingClip> DecodeLater(std::vector<std::uint8_t> bytes,
+                                                   const std::string& name) {
+    return std::make_shared<Ready<std::shared_ptr<AudioClip>>>(Decode(bytes, name));
+  }
 
   // Starts the clip from its beginning; 0 when it cannot be played.
   Voice Play(const AudioClip& clip, float volume);

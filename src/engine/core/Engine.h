@@ -9,6 +9,7 @@
 
 #include "engine/animation/TweenManager.h"
 #include "engine/core/Application.h"
+#include "engine/core/AssetsFolder.h"
 #include "engine/core/FrameService.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/core/SceneManager.h"
@@ -24,7 +25,7 @@ class GameObject;
 
 struct EnginePaths {
   std::string dataDir = ".";
-  std::string assetsDir = CAMINS_ASSETS_DIR;
+  std::string assetsDir = AssetsFolder::Default();
 };
 
 class Engine {

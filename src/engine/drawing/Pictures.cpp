@@ -58,28 +58,69 @@ Sprite Pictures::Load(const std::string& path, Vector2 pivot, float pixelsPerUni
   return t ? Sprite::Whole(std::move(t), pivot, pixelsPerUnit) : Sprite();
 }
 
-TexturePtr Pictures::FromDownload(const std::string& bytes, const std::string& source) {
+namespace {
+// What may be decoded of a download; false, with a log line, for what is refused unread.
+bool Acceptable(const std::string& bytes, const std::string& source) {
   auto header = ImageHeader::Read(bytes);
   if (!header) {
     Log::Error("picture " + source + ": not a PNG or JPEG picture");
-    return nullptr;
+    return false;
   }
-  if (header->width > kMaxDownloadSide || header->height > kMaxDownloadSide) {
+  if (header->width > Pictures::kMaxDownloadSide || header->height > Pictures::kMaxDownloadSide) {
     Log::Error("picture " + source + ": " + std::to_string(header->width) + "x" +
                std::to_string(header->height) + " is larger than 4096x4096; refused");
-    return nullptr;
+    return false;
   }
   if (header->format == PictureFormat::Png && !PngChunksInside(bytes)) {
     Log::Error("picture " + source + ": a PNG picture cut off or with chunks past its end");
-    return nullptr;
+    return false;
   }
-  TexturePtr t = Decode(bytes, source);
-  // The decoder read the same header; a different size means the header lied.
-  if (t && (t->width() > kMaxDownloadSide || t->height() > kMaxDownloadSide)) {
+  if (header->format == PictureFormat::Jpeg &&
+      ImageHeader::CountJpegScans(bytes, Pictures::kMaxDownloadScans) >
+          Pictures::kMaxDownloadScans) {
+    Log::Error("picture " + source + ": a JPEG picture of more than " +
+               std::to_string(Pictures::kMaxDownloadScans) + " scans; refused");
+    return false;
+  }
+  return true;
+}
+
+// The decoder read the same header; a different size means the header lied.
+TexturePtr Sized(TexturePtr t, const std::string& source) {
+  if (t && (t->width() > Pictures::kMaxDownloadSide || t->height() > Pictures::kMaxDownloadSide)) {
     Log::Error("picture " + source + ": decoded larger than its header said; refused");
     return nullptr;
   }
   return t;
+}
+
+class PendingDownload : public Pending<TexturePtr> {
+ public:
+  PendingDownload(std::shared_ptr<Pending<TexturePtr>> decoding, std::string source)
+      : decoding_(std::move(decoding)), source_(std::move(source)) {}
+  bool IsDone() const override { return decoding_->IsDone(); }
+  TexturePtr Take() override { return Sized(decoding_->Take(), source_); }
+
+ private:
+  std::shared_ptr<Pending<TexturePtr>> decoding_;
+  std::string source_;
+};
+}  // namespace
+
+TexturePtr Pictures::FromDownload(const std::string& bytes, const std::string& source) {
+  if (!Acceptable(bytes, source)) return nullptr;
+  return Sized(Decode(bytes, source), source);
+}
+
+std::shared_ptr<Pending<TexturePtr>> Pictures::FromDownloadLater(std::string bytes,
+                                                                 const std::string& source) {
+  if (!Acceptable(bytes, source)) return std::make_shared<Ready<TexturePtr>>(nullptr);
+  if (!Graphics::HasCurrent()) {
+    Log::Error("picture " + source + ": nothing draws pictures here");
+    return std::make_shared<Ready<TexturePtr>>(nullptr);
+  }
+  return std::make_shared<PendingDownload>(
+      Graphics::Current().renderer().DecodePictureLater(std::move(bytes), source), source);
 }
 
 }  // namespace camins

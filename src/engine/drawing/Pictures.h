@@ -4,8 +4,11 @@
 // failure is a log line and an empty result.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
+#include "engine/core/Pending.h"
 #include "engine/drawing/Sprite.h"
 #include "engine/drawing/Texture.h"
 
@@ -14,6 +17,9 @@ namespace camins {
 class Pictures {
  public:
   static constexpr int kMaxDownloadSide = 4096;
+  // A progressive JPEG is decoded once per scan. Real pictures have about ten; thousands of
+  // repeated scan headers make one picture take minutes.
+  static constexpr std::size_t kMaxDownloadScans = 100;
 
   // A packaged picture (a path under assets/, or any file path), as a sprite of the whole texture.
   static Sprite Load(const std::string& path, Vector2 pivot = {0.5f, 0.5f},
@@ -21,6 +27,9 @@ class Pictures {
   static TexturePtr LoadTexture(const std::string& path);
   // Bytes that came over the network; `source` names them in log lines.
   static TexturePtr FromDownload(const std::string& bytes, const std::string& source);
+  // The same, checked at once and decoded while the frames go on where the back end can.
+  static std::shared_ptr<Pending<TexturePtr>> FromDownloadLater(std::string bytes,
+                                                                const std::string& source);
 };
 
 }  // namespace camins

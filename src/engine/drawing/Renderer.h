@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Pending.h"
 #include "engine/drawing/Texture.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
@@ -46,6 +48,12 @@ class Renderer {
                                    const std::vector<std::uint8_t>& rgba) = 0;
   // A PNG or JPEG file's bytes decoded; null with a log line naming `label` when they cannot be.
   virtual TexturePtr DecodePicture(const std::string& bytes, const std::string& label) = 0;
+  // The same, decoded while the frames go on where the back end can (downloaded pictures).
+  using PendingTexture = Pending<TexturePtr>;
+  virtual std::shared_ptr<PendingTexture> DecodePictureLater(std::string bytes,
+                                                             const std::string& label) {
+    return std::make_shared<Ready<TexturePtr>>(DecodePicture(bytes, label));
+  }
 
   virtual FontEngine& fonts() = 0;
   // The pixels drawn so far this frame, as a PNG file.

@@ -6,7 +6,8 @@
 namespace camins {
 
 FileError FileError::FromErrno(const std::string& action, const std::string& path, int error) {
-  return FileError("cannot " + action + " " + path + ": " + std::generic_category().message(error));
+  return FileError("cannot " + action + " " + path + ": " + std::generic_category().message(error),
+                   error);
 }
 
 }  // namespace camins

@@ -9,9 +9,15 @@ namespace camins {
 
 class FileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FileError(const std::string& message, int code = 0)
+      : std::runtime_error(message), code_(code) {}
   // "cannot <action> <path>: <reason of errno>"
   static FileError FromErrno(const std::string& action, const std::string& path, int error);
+  // The system's error number, 0 when the failure was not the system's.
+  int code() const { return code_; }
+
+ private:
+  int code_;
 };
 
 }  // namespace camins

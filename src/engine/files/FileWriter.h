@@ -13,7 +13,7 @@ class FileWriter {
   virtual ~FileWriter() = default;
 
   // Each throws FileError. One file is open at a time.
-  virtual void Open(const std::string& path) = 0;  // create, or empty an existing file
+  virtual void Open(const std::string& path) = 0;  // create; fails if the name is taken
   virtual void Write(const std::uint8_t* data, std::size_t size) = 0;
   virtual void Sync() = 0;  // the written bytes reach the disk
   virtual void Close() = 0;

@@ -14,6 +14,11 @@ bool Files::Exists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
+bool Files::IsPresent(const std::string& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
 std::optional<std::string> Files::ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;

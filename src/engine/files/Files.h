@@ -8,7 +8,10 @@ namespace camins {
 
 class Files {
  public:
+  // A regular file, links followed.
   static bool Exists(const std::string& path);
+  // Anything under that name: a file, a folder, a FIFO, a link even if it leads nowhere.
+  static bool IsPresent(const std::string& path);
   static std::optional<std::string> ReadAll(const std::string& path);
   static bool Delete(const std::string& path);
   static bool Rename(const std::string& from, const std::string& to);

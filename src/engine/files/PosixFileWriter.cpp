@@ -1,5 +1,5 @@
-// The file system side of FileWriter. Files are created private to the user, and a symbolic link
-// in place of the file is refused rather than followed.
+// The file system side of FileWriter. Files are created private to the user and exclusively: a
+// name already taken, by a link, a FIFO or anything else, is refused rather than opened.
 #include "engine/files/PosixFileWriter.h"
 
 #include <fcntl.h>
@@ -18,8 +18,14 @@ PosixFileWriter::~PosixFileWriter() {
 
 void PosixFileWriter::Open(const std::string& path) {
   Abandon();
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd_ < 0) throw FileError::FromErrno("open", path, errno);
+  path_ = path;
+}
+
+void PosixFileWriter::Adopt(int fd, const std::string& path) {
+  Abandon();
+  fd_ = fd;
   path_ = path;
 }
 

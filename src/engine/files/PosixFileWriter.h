@@ -22,6 +22,10 @@ class PosixFileWriter : public FileWriter {
   void SyncFolderOf(const std::string& path) noexcept override;
   void Remove(const std::string& path) noexcept override;
 
+ protected:
+  // Writes to an already open descriptor from now on (tests: a device that fails its writes).
+  void Adopt(int fd, const std::string& path);
+
  private:
   int fd_ = -1;
   std::string path_;

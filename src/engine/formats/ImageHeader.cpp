@@ -66,4 +66,16 @@ std::optional<ImageHeader> ImageHeader::Read(const std::string& bytes) {
   return std::nullopt;
 }
 
+std::size_t ImageHeader::CountJpegScans(const std::string& bytes, std::size_t stopAfter) {
+  // Every 0xFF 0xDA pair, wherever it stands: inside the compressed data a 0xFF is always
+  // followed by 0x00 or a restart marker, so a pair elsewhere (a comment, an embedded thumbnail)
+  // can only count a scan too many, never one too few.
+  std::size_t scans = 0;
+  for (std::size_t at = bytes.find('\xFF'); at != std::string::npos && at + 1 < bytes.size();
+       at = bytes.find('\xFF', at + 1)) {
+    if (Byte(bytes, at + 1) == 0xDA && ++scans > stopAfter) break;
+  }
+  return scans;
+}
+
 }  // namespace camins

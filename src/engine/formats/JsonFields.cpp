@@ -1,4 +1,5 @@
 // The JSON object mapper's reader: the library's event parser, feeding the listed fields.
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -18,8 +19,16 @@ class FieldFiller : public nlohmann::json_sax<Json> {
 
   bool null() override { return Scalar("null"); }
   bool boolean(bool) override { return Scalar("a boolean"); }
-  bool number_float(number_float_t, const string_t&) override {
-    return Scalar("a number with a fraction or exponent");
+  // Many JSON writers write every number as a float: 15.0 and 1.5e1 are the whole number 15.
+  bool number_float(number_float_t n, const string_t&) override {
+    if (skipDepth_ > 0) return true;
+    const JsonFields::Entry* e = frames_.empty() ? nullptr : TargetEntry();
+    if (e && e->kind == JsonFields::Kind::Int32 && std::isfinite(n) && std::trunc(n) == n) {
+      constexpr double kBeyond = 9.3e18;  // past every 64-bit integer: reported as huge
+      if (std::fabs(n) >= kBeyond) return Integer(std::numeric_limits<std::int64_t>::max(), true);
+      return Integer(static_cast<std::int64_t>(n), false);
+    }
+    return Scalar("a number with a fraction");
   }
   bool number_integer(number_integer_t n) override { return Integer(n, false); }
   bool number_unsigned(number_unsigned_t n) override {

@@ -16,6 +16,7 @@ struct CurlHttpClient::Transfer {
   std::shared_ptr<HttpResult> result;
   HttpOptions options;
   Clock::duration idle{};  // polled time since the last byte arrived
+  Clock::duration age{};   // polled time since the transfer started
   std::string statusLine;  // the last "HTTP/..." line, redirects followed
   curl_slist* headers = nullptr;
   bool overCap = false;
@@ -159,7 +160,7 @@ void CurlHttpClient::Poll() {
   Clock::duration elapsed =
       std::min<Clock::duration>(now - lastPoll_, std::chrono::milliseconds(250));
   lastPoll_ = now;
-  for (auto& t : transfers_) t->idle += elapsed;
+  for (auto& t : transfers_) t->idle += elapsed, t->age += elapsed;
 
   for (std::size_t i = transfers_.size(); i-- > 0;) {
     if (transfers_[i]->result->abandoned) Remove(*transfers_[i]);
@@ -178,10 +179,13 @@ void CurlHttpClient::Poll() {
 
   for (std::size_t i = transfers_.size(); i-- > 0;) {
     Transfer& t = *transfers_[i];
-    if (t.idle < t.options.stallTimeout) continue;
+    const bool stalled = t.idle >= t.options.stallTimeout;
+    if (!stalled && t.age < t.options.totalTimeout) continue;
     HttpResult& r = *t.result;
     r.done = r.networkError = true;
-    r.error = StallError(t.options.stallTimeout, r.url);
+    r.error = stalled ? StallError(t.options.stallTimeout, r.url)
+                      : DeadlineError(t.options.totalTimeout, r.url);
+    r.body.clear();
     Remove(t);
   }
 }

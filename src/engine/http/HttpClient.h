@@ -17,6 +17,9 @@ struct HttpOptions {
   // A transfer that receives no byte for this long ends as a network error, so that a server
   // that accepts and never answers cannot hold a loading screen forever.
   std::chrono::milliseconds stallTimeout{30000};
+  // A transfer still under way this long after it started ends as a network error, however
+  // steadily it trickles: one byte a second never stalls.
+  std::chrono::milliseconds totalTimeout{60000};
 };
 
 class HttpClient {
@@ -42,8 +45,10 @@ class HttpClient {
   HttpOptions options_;
 };
 
-// The error text of a transfer that stalled, the same for every implementation.
+// The error texts of a transfer that stalled or ran out of time, the same for every
+// implementation.
 std::string StallError(std::chrono::milliseconds stallTimeout, const std::string& url);
+std::string DeadlineError(std::chrono::milliseconds totalTimeout, const std::string& url);
 
 // The platform's implementation.
 std::unique_ptr<HttpClient> CreateHttpClient(const HttpOptions& options = {});

@@ -28,11 +28,21 @@ void HttpRequest::Cancel() {
   result_->error = "Request cancelled";
 }
 
-std::string StallError(std::chrono::milliseconds stallTimeout, const std::string& url) {
-  std::string seconds = std::to_string(stallTimeout.count() / 1000.0);
+namespace {
+std::string Seconds(std::chrono::milliseconds duration) {
+  std::string seconds = std::to_string(duration.count() / 1000.0);
   seconds.erase(seconds.find_last_not_of('0') + 1);
   if (!seconds.empty() && seconds.back() == '.') seconds.pop_back();
-  return "No data received for " + seconds + " s from " + url;
+  return seconds;
+}
+}  // namespace
+
+std::string StallError(std::chrono::milliseconds stallTimeout, const std::string& url) {
+  return "No data received for " + Seconds(stallTimeout) + " s from " + url;
+}
+
+std::string DeadlineError(std::chrono::milliseconds totalTimeout, const std::string& url) {
+  return "Not done within " + Seconds(totalTimeout) + " s: " + url;
 }
 
 }  // namespace camins

@@ -3,12 +3,17 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/formats/MpegAudioFrames.h"
+#include "engine/sdl/BackgroundWorker.h"
 
 namespace camins::sdl {
 
@@ -49,7 +54,7 @@ bool OpenMixer() {
 }
 }  // namespace
 
-SdlAudio::SdlAudio() = default;
+SdlAudio::SdlAudio() : worker_(std::make_unique<BackgroundWorker>()) {}
 
 SdlAudio::~SdlAudio() {
   if (mixer_ && !followClock_) Mix_HaltChannel(-1);
@@ -79,15 +84,48 @@ bool SdlAudio::Open() {
   return true;
 }
 
-std::shared_ptr<AudioClip> SdlAudio::Decode(const std::vector<std::uint8_t>& bytes,
-                                            const std::string& name) {
+namespace {
+// Bytes between frames that are no frame; real files have a tag or two, a hostile one could hide
+// frames there that the decoder finds and the walk does not count.
+constexpr std::size_t kMaxSkippedBytes = 64 * 1024;
+
+// What the worker leaves for the main thread: a chunk, or why there is none.
+struct ChunkResult {
+  Mix_Chunk* chunk = nullptr;
+  std::string error;
+};
+
+// Safe on any thread: reads the bytes and the mixer's format, logs nothing.
+ChunkResult LoadChunk(const std::uint8_t* data, std::size_t size) {
+  ChunkResult r;
+  // The mixer leaks the stream on some failures when asked to close it, so it is closed here.
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  r.chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!r.chunk || r.chunk->alen == 0) {
+    r.error = std::string("not a sound (") + (r.chunk ? "empty" : Mix_GetError()) + ")";
+    if (r.chunk) Mix_FreeChunk(r.chunk);
+    r.chunk = nullptr;
+  }
+  return r;
+}
+
+std::string Minutes(double seconds) {
+  const long whole = static_cast<long>(seconds);
+  std::string s = std::to_string(whole / 60) + " min";
+  if (whole % 60) s += " " + std::to_string(whole % 60) + " s";
+  return s;
+}
+}  // namespace
+
+std::size_t SdlAudio::Check(const std::vector<std::uint8_t>& bytes, const std::string& name) const {
   if (!mixer_) {
     Log::Error("audio clip " + name + ": no audio");
-    return nullptr;
+    return 0;
   }
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
     Log::Error("audio clip " + name + ": " + (bytes.empty() ? "no bytes" : "too large"));
-    return nullptr;
+    return 0;
   }
   // Sounds are MPEG audio. Other formats go unread: the mixer's WAV reader allocates whatever
   // size a hostile header claims, gigabytes included.
@@ -95,22 +133,107 @@ std::shared_ptr<AudioClip> SdlAudio::Decode(const std::vector<std::uint8_t>& byt
   const bool frame = bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
   if (!id3 && !frame) {
     Log::Error("audio clip " + name + ": not MPEG audio");
-    return nullptr;
+    return 0;
   }
-  // The mixer leaks the stream on some failures when asked to close it, so it is closed here.
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Mix_Chunk* raw = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!raw || raw->alen == 0) {
-    Log::Error("audio clip " + name + ": not a sound (" + (raw ? "empty" : Mix_GetError()) + ")");
-    if (raw) Mix_FreeChunk(raw);
-    return nullptr;
+  // The whole clip is decoded into memory, so its length is read from its frames first.
+  const MpegAudioFrames frames = MpegAudioFrames::Scan(bytes, kMaxClipSeconds, kMaxSkippedBytes);
+  if (frames.longer) {
+    Log::Error("audio clip " + name + ": longer than " + Minutes(kMaxClipSeconds) + " (its first " +
+               std::to_string(frames.frames) + " frames last " + Minutes(frames.seconds) +
+               "); refused");
+    return 0;
   }
-  std::shared_ptr<Mixer> mixer = mixer_;
+  if (frames.freeFormat || frames.frames == 0 || frames.skipped > kMaxSkippedBytes) {
+    Log::Error("audio clip " + name + ": " +
+               (frames.freeFormat ? std::string("free-format MPEG audio, whose length is unknown")
+                : frames.frames == 0
+                    ? std::string("no MPEG audio frame")
+                    : std::to_string(frames.skipped) + " bytes that are no frame") +
+               "; refused");
+    return 0;
+  }
+  return frames.end;
+}
+
+std::shared_ptr<AudioClip> SdlAudio::MakeClip(const std::shared_ptr<Mixer>& mixer, Mix_Chunk* raw,
+                                              const std::string& name) {
   std::shared_ptr<Mix_Chunk> chunk(raw, [mixer](Mix_Chunk* c) { Mix_FreeChunk(c); });
-  double frameBytes = static_cast<double>(mixer_->channels * mixer_->bytesPerSample);
-  float length = static_cast<float>(raw->alen / frameBytes / mixer_->frequency);
+  double frameBytes = static_cast<double>(mixer->channels * mixer->bytesPerSample);
+  float length = static_cast<float>(raw->alen / frameBytes / mixer->frequency);
+  if (length > kMaxDecodedSeconds) {
+    Log::Error("audio clip " + name + ": decoded longer than " + Minutes(kMaxClipSeconds) + " (" +
+               Minutes(length) + "); refused");
+    return nullptr;
+  }
   return std::make_shared<SdlClip>(name, length, std::move(chunk));
+}
+
+std::shared_ptr<AudioClip> SdlAudio::Decode(const std::vector<std::uint8_t>& bytes,
+                                            const std::string& name) {
+  const std::size_t end = Check(bytes, name);
+  if (end == 0) return nullptr;
+  ChunkResult r = LoadChunk(bytes.data(), end);
+  if (!r.chunk) {
+    Log::Error("audio clip " + name + ": " + r.error);
+    return nullptr;
+  }
+  return MakeClip(mixer_, r.chunk, name);
+}
+
+namespace {
+// A clip decoded on the worker: the bytes go there, the chunk comes back.
+class PendingSdlClip : public Audio::PendingClip {
+ public:
+  struct State {
+    std::vector<std::uint8_t> bytes;
+    ChunkResult result;
+    std::atomic<bool> done{false};
+    ~State() {
+      if (result.chunk) Mix_FreeChunk(result.chunk);
+    }
+  };
+  PendingSdlClip(std::shared_ptr<State> state, std::string name,
+                 std::function<std::shared_ptr<AudioClip>(Mix_Chunk*, const std::string&)> make)
+      : state_(std::move(state)), name_(std::move(name)), make_(std::move(make)) {}
+
+  bool IsDone() const override { return state_->done.load(std::memory_order_acquire); }
+  std::shared_ptr<AudioClip> Take() override {
+    if (!IsDone()) return nullptr;
+    Mix_Chunk* chunk = std::exchange(state_->result.chunk, nullptr);
+    if (!chunk) {
+      if (!state_->result.error.empty())
+        Log::Error("audio clip " + name_ + ": " + state_->result.error);
+      state_->result.error.clear();
+      return nullptr;
+    }
+    return make_(chunk, name_);
+  }
+
+ private:
+  std::shared_ptr<State> state_;
+  std::string name_;
+  std::function<std::shared_ptr<AudioClip>(Mix_Chunk*, const std::string&)> make_;
+};
+}  // namespace
+
+std::shared_ptr<Audio::PendingClip> SdlAudio::DecodeLater(std::vector<std::uint8_t> bytes,
+                                                          const std::string& name) {
+  using Nothing = Ready<std::shared_ptr<AudioClip>>;
+  const std::size_t end = Check(bytes, name);
+  if (end == 0) return std::make_shared<Nothing>(nullptr);
+  auto state = std::make_shared<PendingSdlClip::State>();
+  bytes.resize(end);
+  state->bytes = std::move(bytes);
+  worker_->Post([state] {
+    state->result = LoadChunk(state->bytes.data(), state->bytes.size());
+    state->bytes = {};
+    state->done.store(true, std::memory_order_release);
+  });
+  // The mixer, held by every clip, stays open for the clip made at the end.
+  std::shared_ptr<Mixer> mixer = mixer_;
+  return std::make_shared<PendingSdlClip>(
+      state, name,
+      [mixer](Mix_Chunk* chunk, const std::string& clip) { return MakeClip(mixer, chunk, clip); });
 }
 
 int SdlAudio::ChannelOf(Voice voice) const {

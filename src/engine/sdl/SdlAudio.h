@@ -7,12 +7,20 @@
 
 #include "engine/audio/Audio.h"
 
+struct Mix_Chunk;
+
 namespace camins::sdl {
+
+class BackgroundWorker;
 
 class SdlAudio : public Audio {
  public:
   SdlAudio();
   ~SdlAudio() override;
+
+  // What the frames' walk cannot see (junk between them, which the decoder may read as frames)
+  // can make a decoded clip longer than its frames said; past this it is refused all the same.
+  static constexpr double kMaxDecodedSeconds = kMaxClipSeconds + 10;
 
   // Opens the mixer on the audio device, or on the dummy driver when there is no device (then
   // voices follow the clock). False, with a log line, when not even that works: nothing decodes.
@@ -21,6 +29,9 @@ class SdlAudio : public Audio {
 
   std::shared_ptr<AudioClip> Decode(const std::vector<std::uint8_t>& bytes,
                                     const std::string& name) override;
+  // Checked at once (the length from the frames included), decoded on the worker thread.
+  std::shared_ptr<PendingClip> DecodeLater(std::vector<std::uint8_t> bytes,
+                                           const std::string& name) override;
 
  protected:
   bool StartOutput(Voice voice, const AudioClip& clip, float volume) override;
@@ -31,11 +42,17 @@ class SdlAudio : public Audio {
  private:
   class Mixer;
   int ChannelOf(Voice voice) const;
+  // The bytes of the clip to decode, up to its last frame; 0, with a log line, for none.
+  std::size_t Check(const std::vector<std::uint8_t>& bytes, const std::string& name) const;
+  static std::shared_ptr<AudioClip> MakeClip(const std::shared_ptr<Mixer>& mixer, Mix_Chunk* chunk,
+                                             const std::string& name);
 
   // Shared with every clip, so that the mixer stays open until the last clip is gone.
   std::shared_ptr<Mixer> mixer_;
   std::vector<Voice> channelVoice_;  // which voice each mixer channel plays
   bool followClock_ = false;
+  // Last: its thread ends before the mixer can close.
+  std::unique_ptr<BackgroundWorker> worker_;
 };
 
 }  // namespace camins::sdl

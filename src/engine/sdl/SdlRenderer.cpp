@@ -4,12 +4,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/formats/ImageHeader.h"
+#include "engine/sdl/BackgroundWorker.h"
 #include "engine/sdl/SdlTexture.h"
 
 namespace camins::sdl {
@@ -85,7 +88,9 @@ bool Opaque(SDL_Surface* s) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetsDir)
-    : renderer_(renderer), alive_(std::make_shared<char>(0)) {
+    : renderer_(renderer),
+      alive_(std::make_shared<char>(0)),
+      worker_(std::make_unique<BackgroundWorker>()) {
   int want = IMG_INIT_PNG | IMG_INIT_JPG;
   if ((IMG_Init(want) & want) != want) Log::Error(std::string("IMG_Init: ") + IMG_GetError());
   imageStarted_ = true;
@@ -98,6 +103,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetsDir)
 }
 
 SdlRenderer::~SdlRenderer() {
+  worker_.reset();  // a decode under way ends before the decoders are shut
   fonts_.reset();
   copies_.reset();
   scratch_.reset();
@@ -495,27 +501,101 @@ TexturePtr SdlRenderer::CreateTexture(int w, int h, const std::vector<std::uint8
   return MakeTexture(s);
 }
 
-TexturePtr SdlRenderer::DecodePicture(const std::string& bytes, const std::string& label) {
+namespace {
+// What the worker leaves for the main thread: a surface, or why there is none.
+struct SurfaceResult {
+  SDL_Surface* surface = nullptr;
+  std::string error;
+};
+
+// Safe on any thread: SDL2_image's decoders and SDL's error text are per thread; logs nothing.
+SurfaceResult DecodeSurface(const std::string& bytes) {
+  SurfaceResult r;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) {
-    Log::Error("picture " + label + ": " + SDL_GetError());
-    return nullptr;
+    r.error = SDL_GetError();
+    return r;
   }
   // A PNG or JPEG goes to its own decoder only; anything else to whatever SDL2_image knows.
   // (IMG_LoadTyped_RW would not do: it asks every format's detector first, and bytes that merely
   // contain "<svg" go to the SVG reader whatever the header says.)
   auto header = ImageHeader::Read(bytes);
-  SDL_Surface* s = !header                                ? IMG_Load_RW(rw, 0)
-                   : header->format == PictureFormat::Png ? IMG_LoadPNG_RW(rw)
-                                                          : IMG_LoadJPG_RW(rw);
+  r.surface = !header                                ? IMG_Load_RW(rw, 0)
+              : header->format == PictureFormat::Png ? IMG_LoadPNG_RW(rw)
+                                                     : IMG_LoadJPG_RW(rw);
   SDL_RWclose(rw);
-  if (!s) {
-    Log::Error("picture " + label + ": " + IMG_GetError());
+  if (!r.surface) r.error = IMG_GetError();
+  return r;
+}
+
+// A picture decoded on the worker: the bytes go there, the surface comes back and becomes a
+// texture on the main thread, if the renderer is still there.
+class PendingSdlPicture : public Renderer::PendingTexture {
+ public:
+  struct State {
+    std::string bytes;
+    SurfaceResult result;
+    std::atomic<bool> done{false};
+    ~State() {
+      if (result.surface) SDL_FreeSurface(result.surface);
+    }
+  };
+  PendingSdlPicture(std::shared_ptr<State> state, std::string label,
+                    std::function<TexturePtr(SDL_Surface*)> make, std::weak_ptr<void> alive)
+      : state_(std::move(state)),
+        label_(std::move(label)),
+        make_(std::move(make)),
+        alive_(std::move(alive)) {}
+
+  bool IsDone() const override { return state_->done.load(std::memory_order_acquire); }
+  TexturePtr Take() override {
+    if (!IsDone()) return nullptr;
+    SDL_Surface* surface = std::exchange(state_->result.surface, nullptr);
+    if (!surface) {
+      if (!state_->result.error.empty())
+        Log::Error("picture " + label_ + ": " + state_->result.error);
+      state_->result.error.clear();
+      return nullptr;
+    }
+    if (alive_.expired()) {
+      SDL_FreeSurface(surface);
+      return nullptr;
+    }
+    TexturePtr t = make_(surface);
+    if (!t) Log::Error("picture " + label_ + ": no texture");
+    return t;
+  }
+
+ private:
+  std::shared_ptr<State> state_;
+  std::string label_;
+  std::function<TexturePtr(SDL_Surface*)> make_;
+  std::weak_ptr<void> alive_;
+};
+}  // namespace
+
+TexturePtr SdlRenderer::DecodePicture(const std::string& bytes, const std::string& label) {
+  SurfaceResult r = DecodeSurface(bytes);
+  if (!r.surface) {
+    Log::Error("picture " + label + ": " + r.error);
     return nullptr;
   }
-  auto t = MakeTexture(s);
+  auto t = MakeTexture(r.surface);
   if (!t) Log::Error("picture " + label + ": no texture");
   return t;
+}
+
+std::shared_ptr<Renderer::PendingTexture> SdlRenderer::DecodePictureLater(
+    std::string bytes, const std::string& label) {
+  auto state = std::make_shared<PendingSdlPicture::State>();
+  state->bytes = std::move(bytes);
+  worker_->Post([state] {
+    state->result = DecodeSurface(state->bytes);
+    state->bytes = {};
+    state->done.store(true, std::memory_order_release);
+  });
+  return std::make_shared<PendingSdlPicture>(
+      state, label, [this](SDL_Surface* s) { return TexturePtr(MakeTexture(s)); }, alive_);
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {

@@ -22,6 +22,8 @@ struct SDL_Vertex;
 
 namespace camins::sdl {
 
+class BackgroundWorker;
+
 class SdlRenderer : public Renderer {
  public:
   // The SDL renderer stays owned by the window; `assetsDir` may hold a shipped font.
@@ -39,6 +41,9 @@ class SdlRenderer : public Renderer {
                      const std::vector<int>& indices) override;
   TexturePtr CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba) override;
   TexturePtr DecodePicture(const std::string& bytes, const std::string& label) override;
+  // Decoded on the worker thread; made a texture on the main thread when taken.
+  std::shared_ptr<PendingTexture> DecodePictureLater(std::string bytes,
+                                                     const std::string& label) override;
   FontEngine& fonts() override { return *fonts_; }
   bool SaveScreenshot(const std::string& pngPath) override;
   bool DrewStandIns() const override { return copies_ && copies_->drewStandIns(); }
@@ -73,6 +78,8 @@ class SdlRenderer : public Renderer {
   bool software_ = false;
   bool imageStarted_ = false;
   std::uint64_t serial_ = 0;
+  // Last: its thread ends before the renderer's parts go.
+  std::unique_ptr<BackgroundWorker> worker_;
 };
 
 // Writes what the renderer has drawn as a PNG file; false, with a log line, when it cannot.

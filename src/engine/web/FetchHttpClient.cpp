@@ -19,6 +19,7 @@ struct FetchHttpClient::Transfer {
   std::shared_ptr<HttpResult> result;
   HttpOptions options;
   Clock::duration idle{};  // polled time since the last byte arrived
+  Clock::duration age{};   // polled time since the transfer started
   bool settled = false;    // the browser ended the transfer, with an answer or without
   bool overCap = false;
   bool closing = false;  // being closed by us: the callbacks no longer count
@@ -187,6 +188,10 @@ void FetchHttpClient::Poll() {
     } else if ((t.idle += elapsed) >= t.options.stallTimeout) {
       r.done = r.networkError = true;
       r.error = StallError(t.options.stallTimeout, r.url);
+      Remove(t);
+    } else if ((t.age += elapsed) >= t.options.totalTimeout) {
+      r.done = r.networkError = true;
+      r.error = DeadlineError(t.options.totalTimeout, r.url);
       Remove(t);
     }
   }

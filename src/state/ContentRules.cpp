@@ -1,10 +1,10 @@
-// Content rules and authoring slips; see ContentChecker.h.
-#include "ContentChecker.h"
+// Content rules and authoring slips; see ContentRules.h.
+#include "state/ContentRules.h"
 
 #include "state/ContentSplitter.h"
 #include "state/Subject.h"
 
-namespace camins::tool {
+namespace camins {
 
 namespace {
 
@@ -59,16 +59,6 @@ void CheckQuestion(int k, int j, const Questions& q, Collector& c) {
   }
   for (std::size_t a = 0; a < q.answers.size(); ++a) {
     int ai = static_cast<int>(a);
-    // The game tells a tap's answer by its text (or picture), so two alike cannot both be offered.
-    const std::string& own = q.answerType == 1 ? q.answers[a].image : q.answers[a].text;
-    for (std::size_t b = 0; b < a && !own.empty(); ++b) {
-      if ((q.answerType == 1 ? q.answers[b].image : q.answers[b].text) != own) continue;
-      c.Add(k, j, ai, q.answerType == 1 ? "image" : "text",
-            "the same " + std::string(q.answerType == 1 ? "picture" : "text") + " as answer " +
-                to_string(b),
-            "és igual que la resposta " + to_string(b + 1));
-      break;
-    }
     if (q.answerType == 1 && q.answers[a].image.empty())
       c.Add(k, j, ai, "image", "picture answer without an image", "resposta d'imatge sense imatge");
     if (q.answerType == 0 && q.answers[a].text.empty())
@@ -78,54 +68,63 @@ void CheckQuestion(int k, int j, const Questions& q, Collector& c) {
 
 }  // namespace
 
-std::vector<ContentProblem> ContentChecker::Problems(const Quizes& content) {
+std::vector<ContentProblem> ContentRules::QuizProblems(std::size_t k, const Quiz& quiz) {
   std::vector<ContentProblem> out;
   Collector c(out);
+  int ki = static_cast<int>(k);
+  if (!SubjectDisplayName(quiz.theme)) {
+    c.Add(ki, -1, -1, "theme",
+          "unknown theme " + to_string(quiz.theme) +
+              " (0 Mates, 1 Llengua, 2 Medi, 3 Anglès, 4 Castellà)",
+          "matèria desconeguda (" + to_string(quiz.theme) + ")");
+  }
+  if (quiz.numQuestions <= 0) {
+    c.Add(ki, -1, -1, "numQuestions",
+          "numQuestions " + to_string(quiz.numQuestions) + ", so a play asks nothing",
+          "cada partida ha de fer almenys una pregunta");
+  }
+  if (static_cast<std::int64_t>(quiz.questions.size()) < quiz.numQuestions) {
+    c.Add(
+        ki, -1, -1, "questions",
+        to_string(quiz.questions.size()) + " questions, numQuestions asks for " +
+            to_string(quiz.numQuestions),
+        (quiz.questions.size() == 1 ? std::string("hi ha 1 pregunta")
+                                    : "hi ha " + to_string(quiz.questions.size()) + " preguntes") +
+            " i cada partida en fa " + to_string(quiz.numQuestions));
+  }
+  for (std::size_t j = 0; j < quiz.questions.size(); ++j)
+    CheckQuestion(ki, static_cast<int>(j), quiz.questions[j], c);
+  return out;
+}
+
+std::vector<ContentProblem> ContentRules::Problems(const Quizes& content) {
+  std::vector<ContentProblem> out;
   const std::size_t needed = ContentSplitter::kQuizSlices;
   if (content.quizes.size() < needed) {
-    c.Add(-1, -1, -1, "quizes",
-          "the content holds " + to_string(content.quizes.size()) + " quizzes, " +
-              to_string(needed) + " are needed",
-          "hi ha " + to_string(content.quizes.size()) + " qüestionaris i en calen " +
-              to_string(needed) + " (un per punt del mapa)");
+    out.push_back({-1, -1, -1, "quizes",
+                   "the content holds " + to_string(content.quizes.size()) + " quizzes, " +
+                       to_string(needed) + " are needed",
+                   "hi ha " + to_string(content.quizes.size()) + " qüestionaris i en calen " +
+                       to_string(needed) + " (un per punt del mapa)"});
   }
   for (std::size_t k = 0; k < content.quizes.size(); ++k) {
-    const Quiz& quiz = content.quizes[k];
-    int ki = static_cast<int>(k);
-    if (!SubjectDisplayName(quiz.theme)) {
-      c.Add(ki, -1, -1, "theme",
-            "unknown theme " + to_string(quiz.theme) +
-                " (0 Mates, 1 Llengua, 2 Medi, 3 Anglès, 4 Castellà)",
-            "matèria desconeguda (" + to_string(quiz.theme) + ")");
-    }
-    if (quiz.numQuestions <= 0) {
-      c.Add(ki, -1, -1, "numQuestions",
-            "numQuestions " + to_string(quiz.numQuestions) + ", so a play asks nothing",
-            "cada partida ha de fer almenys una pregunta");
-    }
-    if (static_cast<std::int64_t>(quiz.questions.size()) < quiz.numQuestions) {
-      c.Add(ki, -1, -1, "questions",
-            to_string(quiz.questions.size()) + " questions, numQuestions asks for " +
-                to_string(quiz.numQuestions),
-            (quiz.questions.size() == 1
-                 ? std::string("hi ha 1 pregunta")
-                 : "hi ha " + to_string(quiz.questions.size()) + " preguntes") +
-                " i cada partida en fa " + to_string(quiz.numQuestions));
-    }
-    for (std::size_t j = 0; j < quiz.questions.size(); ++j)
-      CheckQuestion(ki, static_cast<int>(j), quiz.questions[j], c);
+    std::vector<ContentProblem> quiz = QuizProblems(k, content.quizes[k]);
+    out.insert(out.end(), quiz.begin(), quiz.end());
   }
   return out;
 }
 
-std::vector<std::string> ContentChecker::Check(const Quizes& content) {
+namespace {
+
+std::vector<std::string> Lines(const std::vector<ContentProblem>& problems,
+                               const std::vector<Quiz>& quizes, std::size_t offset) {
   std::vector<std::string> lines;
-  for (const ContentProblem& p : Problems(content)) {
+  for (const ContentProblem& p : problems) {
     std::string path;
     if (p.quiz >= 0) {
       path = "quizes[" + to_string(p.quiz) + "]";
       if (p.question < 0) {
-        path += " \"" + content.quizes[static_cast<std::size_t>(p.quiz)].title + "\"";
+        path += " \"" + quizes[static_cast<std::size_t>(p.quiz) - offset].title + "\"";
       } else {
         path += ".questions[" + to_string(p.question) + "]";
         if (p.answer >= 0) path += ".answers[" + to_string(p.answer) + "]";
@@ -136,4 +135,14 @@ std::vector<std::string> ContentChecker::Check(const Quizes& content) {
   return lines;
 }
 
-}  // namespace camins::tool
+}  // namespace
+
+std::vector<std::string> ContentRules::CheckQuiz(std::size_t k, const Quiz& quiz) {
+  return Lines(QuizProblems(k, quiz), {quiz}, k);
+}
+
+std::vector<std::string> ContentRules::Check(const Quizes& content) {
+  return Lines(Problems(content), content.quizes, 0);
+}
+
+}  // namespace camins

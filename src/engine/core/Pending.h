@@ -1,0 +1,30 @@
+// A result a back end makes while the frames go on, on a worker thread where it has one: polled
+// once a frame on the main thread, then taken there. Dropping it before the end drops the result.
+#pragma once
+
+#include <utility>
+
+namespace camins {
+
+template <class T>
+class Pending {
+ public:
+  virtual ~Pending() = default;
+  virtual bool IsDone() const = 0;
+  // Once done: the result, empty for a failure, which has then been logged. Only once.
+  virtual T Take() = 0;
+};
+
+// A result there is already.
+template <class T>
+class Ready : public Pending<T> {
+ public:
+  explicit Ready(T value) : value_(std::move(value)) {}
+  bool IsDone() const override { return true; }
+  T Take() override { return std::move(value_); }
+
+ private:
+  T value_;
+};
+
+}  // namespace camins
