@@ -114,6 +114,14 @@ void PupilSession::ChoosePupil(const ClassPupil& pupil,
   std::error_code ec;
   fs::create_directories(folder, ec);
   const std::string path = Files::Combine(folder, kSaveName);
+  // A pupil new to this tablet starts with the settings' defaults, not the last pupil's.
+  if (gm->settings && !Files::Exists(path)) {
+    const Settings defaults;
+    gm->settings->timeLimit = defaults.timeLimit;
+    gm->settings->soundON = defaults.soundON;
+    gm->settings->repeatSound = defaults.repeatSound;
+    gm->settings->tutorialsEnd = defaults.tutorialsEnd;
+  }
   gm->SwitchProgressFile(path);
   Log::Info("Pupil " + std::to_string(pupil.id) + " plays on this tablet");
   if (!fromServer) return;
