@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kSaveName[] = "data.sav";
+constexpr std::size_t kResultsPerPost = 200;
 
 std::int64_t Now() {
   return static_cast<std::int64_t>(std::time(nullptr));
@@ -215,6 +216,8 @@ Routine PupilSession::Sending() {
         ProgressOutbox outbox(ClassLink::PupilFolder(DataFolder(), id), id, writer_);
         ProgressPost post = outbox.Pending();
         if (!post.record && post.results.empty() && post.resets.empty()) continue;
+        // A long time offline goes out in posts the server takes; the rest follows at once.
+        if (post.results.size() > kResultsPerPost) post.results.resize(kResultsPerPost);
         HttpRequest request = Engine::Current().http().Post(
             ClassUrl("progress"), ProgressJson::ToJson(post), "application/json");
         co_await WaitUntil([&request] { return request.IsDone(); });

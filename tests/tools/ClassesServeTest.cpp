@@ -188,6 +188,39 @@ TEST(ClassesServe, TeacherMakesAClassTabletsSeeOnlyNamesAndSendProgress) {
   sqlite3_close(db);
 }
 
+TEST(ClassesServe, AModuleResetOnATabletIsNotUndoneByTheServersBestScores) {
+  TempDir state, served;
+  ClassServer server(state, served);
+  Json made = server.Teacher("POST", "", {{"name", "2n"}});
+  const std::string code = made["code"];
+  const std::int64_t pupil =
+      server.Teacher("POST", "/" + std::to_string(made["id"].get<int>()) + "/pupils",
+                     {{"name", "Ot"}, {"avatar", 2}})["id"];
+  httplib::Client tablet("127.0.0.1", server.Port());
+  auto post = [&](const Json& body) {
+    httplib::Result r =
+        tablet.Post(("/classes/" + code + "/progress").c_str(), body.dump(), "application/json");
+    return r ? r->status : -1;
+  };
+  ASSERT_EQ(post(Progress(pupil, "d1", 3, 5, true)), 200);
+  // The pupil reset module 0 and played nothing since: a fresh row, sent with the reset.
+  Json reset = Progress(pupil, "d2", 0, 0, true);
+  reset["results"] = Json::array();
+  reset["resets"] = {0};
+  ASSERT_EQ(post(reset), 200);
+  httplib::Result record =
+      tablet.Get(("/classes/" + code + "/pupils/" + std::to_string(pupil) + "/record").c_str());
+  ASSERT_TRUE(record);
+  Json scores = Json::parse(record->body)["record"]["record"]["nCorrectAnswers"];
+  EXPECT_EQ(scores[3], 0);
+  // Without a reset the best score stays, as for any other merge.
+  ASSERT_EQ(post(Progress(pupil, "d3", 3, 4, true)), 200);
+  ASSERT_EQ(post(Progress(pupil, "d4", 3, 2, true)), 200);
+  record =
+      tablet.Get(("/classes/" + code + "/pupils/" + std::to_string(pupil) + "/record").c_str());
+  EXPECT_EQ(Json::parse(record->body)["record"]["record"]["nCorrectAnswers"][3], 4);
+}
+
 TEST(ClassesServe, WithoutTheKeyOrTheCodeNothingIsReadOrChanged) {
   TempDir state, served;
   ClassServer server(state, served);
