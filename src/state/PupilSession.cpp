@@ -61,7 +61,9 @@ void PupilSession::Awake() {
 }
 
 void PupilSession::Start() {
-  StartCoroutine(Sending());
+  started_ = true;
+  // A device that joined no class runs nothing of this.
+  if (link_) sender_ = StartCoroutine(Sending());
 }
 
 bool PupilSession::Join(const std::string& code) {
@@ -75,6 +77,7 @@ bool PupilSession::Join(const std::string& code) {
   link_ = std::move(link);
   Engine::Current().application().NotifyDataSaved();
   Log::Info("Joined the class " + normal);
+  if (started_ && !sender_) sender_ = StartCoroutine(Sending());
   return true;
 }
 

@@ -72,6 +72,8 @@ class PupilSession : public Component {
   std::vector<std::int32_t> resets_;
   PosixFileWriter writer_;
   bool saved_ = false;  // a save since the sender last looked
+  bool started_ = false;
+  RoutineId sender_;
 };
 
 }  // namespace camins
