@@ -16,6 +16,7 @@ bool ParseNumber(const std::string& text, double& out) {
 const char* Usage() {
   return "usage: camins [--headless] [--size WxH] [--fixed-dt S] [--frames N] [--seed N]\n"
          "              [--data-dir DIR] [--assets DIR] [--content-url URL] [--catalogue FILE]\n"
+         "              [--class CODE]\n"
          "              [--script FILE|-] [--idle-sleep] [--stats] [--frame-times FILE]\n"
          "              [--log FILE]\n";
 }
@@ -48,6 +49,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.contentUrl)) return std::nullopt;
     } else if (a == "--catalogue") {
       if (!value(o.catalogue)) return std::nullopt;
+    } else if (a == "--class") {
+      if (!value(o.classCode)) return std::nullopt;
     } else if (a == "--script") {
       if (!value(o.script)) return std::nullopt;
     } else if (a == "--frame-times") {

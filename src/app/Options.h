@@ -12,6 +12,7 @@ struct Options {
   std::string assetsDir;
   std::string contentUrl = "http://127.0.0.1:8765/";
   std::string catalogue;
+  std::string classCode;  // joins that class (kept in the data folder); empty: as before
   bool headless = false;
   int width = 1280;
   int height = 720;

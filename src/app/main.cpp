@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
   GameConfig config;
   config.catalogue = options->catalogue;
   config.contentUrl = options->contentUrl;
+  config.classCode = options->classCode;
   RegisterScenes(engine.scenes(), config);
   if (engine.scenes().IsRegistered(kFirstScene)) engine.scenes().LoadScene(kFirstScene);
 

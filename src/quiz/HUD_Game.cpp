@@ -16,6 +16,7 @@
 #include "presentation/TextFit.h"
 #include "quiz/QuizCharacter.h"
 #include "state/GameMaster.h"
+#include "state/PupilSession.h"
 #include "state/Settings.h"
 
 namespace camins {
@@ -109,6 +110,8 @@ void HUD_Game::StartQuiz(const Quiz& quiz_, std::int32_t modulo_, std::int32_t p
   Show(panelConfirmBackToMap, false);
 
   numCorrectAnswers = 0;
+  outcomes_.clear();
+  startedAt_ = std::chrono::steady_clock::now();
   ShowScore(correctAnswerText);
 
   Show(questionObj, true);
@@ -395,6 +398,7 @@ void HUD_Game::SelectAnswer(int id) {
   else if (p < imgAnswersObj.size() && imgAnswersObj[p] && imgAnswersObj[p]->activeSelf())
     backdrop = NthImage(imgAnswersObj[p], 1);
 
+  NoteOutcome(!right);
   bool soundOn = !settings() || settings()->soundON;
   if (right) {
     numCorrectAnswers += 1;
@@ -437,6 +441,7 @@ void HUD_Game::SelectWrongAnswer() {
   for (GameObject* o : textAnswersObj)
     if (o && o->activeSelf())
       if (Image* img = o->GetComponent<Image>()) img->color = wrongColor;
+  NoteOutcome(true);
   // A time-out is heard even with the feedback sounds off.
   PlayFeedback("Incorrect");
   lastAnswerFlag = false;
@@ -467,6 +472,25 @@ void HUD_Game::ShowResults() {
 void HUD_Game::SaveQuizPointProgress() {
   if (counter) StopCoroutine(counter);
   if (gameMaster) gameMaster->SetPointScore(modulo, pointID, numCorrectAnswers);
+  if (PupilSession* session = PupilSession::Of(gameMaster)) {
+    QuizResult result;
+    result.module = modulo;
+    result.point = pointID;
+    result.subject = quiz.theme;
+    result.score = numCorrectAnswers;
+    result.questions = quiz.numQuestions;
+    result.seconds = static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                                   std::chrono::steady_clock::now() - startedAt_)
+                                                   .count());
+    result.answers = outcomes_;
+    session->AddResult(std::move(result));
+  }
+}
+
+void HUD_Game::NoteOutcome(bool wrong) {
+  // A question without text is known by its picture or its sound.
+  const Questions& q = actualQuestion;
+  outcomes_.push_back({!q.title.empty() ? q.title : !q.image.empty() ? q.image : q.audio, wrong});
 }
 
 void HUD_Game::Repeat() {

@@ -3,6 +3,7 @@
 // results and records the score, and hands control back to the map.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "state/Answers.h"
 #include "state/Questions.h"
 #include "state/Quiz.h"
+#include "state/QuizResult.h"
 
 namespace camins {
 
@@ -155,6 +157,10 @@ class HUD_Game : public Component {
   // The titles' widths and the picture title's x as the scene built them.
   bool titleHome_ = false;
   float titleWidth_ = 0, imgTitleWidth_ = 0, imgTitleX_ = 0;
+  // How each question of this play went, and when it began, for the teacher's results.
+  std::vector<AnswerOutcome> outcomes_;
+  std::chrono::steady_clock::time_point startedAt_{};
+  void NoteOutcome(bool wrong);
 };
 
 }  // namespace camins

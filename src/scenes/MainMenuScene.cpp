@@ -16,10 +16,12 @@
 #include "menu/ModuloUI.h"
 #include "presentation/OpenURL.h"
 #include "presentation/Recolor.h"
+#include "scenes/PupilChooserPanel.h"
 #include "scenes/Scenes.h"
 #include "scenes/SettingsScreen.h"
 #include "state/Catalogue.h"
 #include "state/GameMaster.h"
+#include "state/PupilSession.h"
 #include "state/Settings.h"
 
 namespace camins {
@@ -136,6 +138,7 @@ void BuildGameMaster(Scene& scene, const GameConfig& config) {
   go.AddComponent<Settings>();
   go.AddComponent<Recolor>().LoadShippedTable();
   GameMaster& master = go.AddComponent<GameMaster>();
+  go.AddComponent<PupilSession>().joinAtStart = config.classCode;
   master.allModules = CatalogueModules(config);
   master.subjectsNames = {"Mates", "Llengua", "Medi", "Anglès", "Castellà"};
   master.defaultJsonDataPath = "defaultQuizes";
@@ -458,6 +461,7 @@ void BuildMainMenuScene(Scene& scene, const GameConfig& config) {
   BuildHelpPanel(root, menu);
   BuildSettingsPanel(root, menu);
   BuildLoadingPanel(root, menu);
+  BuildPupilChooser(root);
 }
 
 }  // namespace camins

@@ -17,6 +17,7 @@ class SceneManager;
 struct GameConfig {
   std::string catalogue;  // the catalogue file; empty for assets/catalogue.json
   std::string contentUrl = "http://127.0.0.1:8765/";
+  std::string classCode;  // a class to join at start, from the command line or the web address
   // The catalogue once read, so that a broken one is read, and logged, once; read from
   // `catalogue` where it is not set.
   std::shared_ptr<const std::vector<ModuloData>> modules;

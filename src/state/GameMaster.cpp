@@ -17,6 +17,7 @@
 #include "state/ContentJson.h"
 #include "state/ContentRules.h"
 #include "state/ContentSplitter.h"
+#include "state/PupilSession.h"
 #include "state/Settings.h"
 
 namespace camins {
@@ -140,6 +141,17 @@ void GameMaster::SaveProgress() {
   FillDataOfFile();
   if (savingStopped_) return;
   Serialize(dataOfFile);
+  // On a class's tablet the pupil's progress is queued for the teacher too.
+  if (PupilSession* session = PupilSession::Of(this)) session->OnSaved();
+}
+
+void GameMaster::SwitchProgressFile(const std::string& path) {
+  progressPath = path;
+  if (Files::Exists(progressPath)) {
+    LoadProgress();
+  } else {
+    CreateNewProgressFile();
+  }
 }
 
 void GameMaster::ResetModuleProgress(std::int32_t moduloIndex) {
@@ -147,6 +159,7 @@ void GameMaster::ResetModuleProgress(std::int32_t moduloIndex) {
   (*dataOfFile.playerPoint)[moduloIndex] = 0;
   auto& row = (*dataOfFile.nCorrectAnswers)[moduloIndex];
   std::fill(row.begin(), row.end(), 0);
+  if (PupilSession* session = PupilSession::Of(this)) session->NoteReset(moduloIndex);
 }
 
 void GameMaster::ResetProgress() {

@@ -58,6 +58,9 @@ class GameMaster : public Component {
   void SaveProgress();
   void ResetModuleProgress(std::int32_t moduloIndex);
   void ResetProgress();
+  // Saves nothing: reads the record at `path` (a fresh one when there is none) and makes it the
+  // file every later save writes, e.g. a pupil's own folder on a shared tablet.
+  void SwitchProgressFile(const std::string& path);
 
   std::int32_t GetQuizScore(std::int32_t modulo, std::int32_t quizPoint) const;
   std::int32_t GetPlayerPosition(std::int32_t modulo) const;

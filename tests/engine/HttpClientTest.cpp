@@ -72,6 +72,34 @@ TEST(HttpClient, GetsTextAndBytes) {
   EXPECT_EQ(client->ActiveCount(), 0u);
 }
 
+TEST(HttpClient, PostsABodyOnceWithoutFollowingARedirect) {
+  HttpTestServer http;
+  std::string received, type;
+  int posts = 0;
+  http.server.Post("/progress", [&](const httplib::Request& req, httplib::Response& res) {
+    ++posts;
+    received = req.body;
+    type = req.get_header_value("Content-Type");
+    res.set_content("{\"stored\": 1}", "application/json");
+  });
+  http.server.Post("/moved", [&](const httplib::Request&, httplib::Response& res) {
+    ++posts;
+    res.set_redirect("/progress", 307);
+  });
+  auto client = CreateHttpClient();
+  const std::string body = std::string("{\"a\": \"\0Què\"}", 15);
+  HttpRequest post = client->Post(http.Url("/progress"), body, "application/json");
+  HttpRequest moved = client->Post(http.Url("/moved"), body, "application/json");
+  PollUntilDone(*client, {&post, &moved});
+  ASSERT_TRUE(post.IsDone());
+  EXPECT_FALSE(post.Failed()) << post.Error();
+  EXPECT_EQ(post.Text(), "{\"stored\": 1}");
+  EXPECT_EQ(received, body);
+  EXPECT_EQ(type, "application/json");
+  EXPECT_EQ(moved.Status(), 307);
+  EXPECT_EQ(posts, 2);
+}
+
 TEST(HttpClient, ErrorStatusesAreHttpErrors) {
   HttpTestServer http;
   http.server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {

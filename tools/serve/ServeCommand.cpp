@@ -12,6 +12,10 @@
 
 #include "StaticFiles.h"
 #include "ToolCommands.h"
+#include "classes/ClassApi.h"
+#include "classes/ClassesFile.h"
+#include "classes/LanAddress.h"
+#include "classes/SqliteClassStore.h"
 #include "engine/core/AssetsFolder.h"
 #include "server/HttpServer.h"
 #include "server/LogQueue.h"
@@ -47,13 +51,14 @@ int Serve(const Args& args) {
   const char* usage =
       "usage: camins-tool serve DIR [--web DIR] [--port N] [--bind ADDR]\n"
       "                             [--studio [--studio-key-file F] [--catalogue FILE] [--game "
-      "CAMINS]]\n";
+      "CAMINS]\n"
+      "                              [--classes-db F]]\n";
   if (args.empty()) return std::fputs(usage, stderr), 2;
   std::string bind = "127.0.0.1";
   std::string web;
   int port = kDefaultPort;
   bool studio = false;
-  std::string keyFile, catalogue, game = CAMINS_GAME_PATH;
+  std::string keyFile, catalogue, classesDb, game = CAMINS_GAME_PATH;
   for (std::size_t i = 1; i < args.size(); i += 2) {
     if (args[i] == "--studio") {
       studio = true;
@@ -63,6 +68,8 @@ int Serve(const Args& args) {
     if (i + 1 >= args.size()) return std::fputs(usage, stderr), 2;
     if (args[i] == "--studio-key-file") {
       keyFile = args[i + 1];
+    } else if (args[i] == "--classes-db") {
+      classesDb = args[i + 1];
     } else if (args[i] == "--catalogue") {
       catalogue = args[i + 1];
     } else if (args[i] == "--game") {
@@ -102,12 +109,14 @@ int Serve(const Args& args) {
     }
   }
 
-  if (!studio && (!keyFile.empty() || !catalogue.empty())) {
-    std::fputs("camins-tool: --studio-key-file and --catalogue go with --studio\n", stderr);
+  if (!studio && (!keyFile.empty() || !catalogue.empty() || !classesDb.empty())) {
+    std::fputs("camins-tool: --studio-key-file, --catalogue and --classes-db go with --studio\n",
+               stderr);
     return 2;
   }
   // The studio: made only when asked for, so that without it nothing ever writes into DIR.
   std::unique_ptr<StudioApi> studioApi;
+  std::unique_ptr<ClassApi> classApi;
   if (studio) {
     std::string error;
     fs::path keyPath = keyFile.empty() ? StudioKey::DefaultFile() : fs::absolute(keyFile, ec);
@@ -131,6 +140,19 @@ int Serve(const Args& args) {
     }
     studioApi =
         std::make_unique<StudioApi>(std::move(settings), std::move(*key), std::move(*modules));
+    // The classes hold pupils' names: kept in the server's own state, never where it serves.
+    fs::path classesPath =
+        classesDb.empty() ? ClassesFile::Default(keyPath) : fs::absolute(classesDb, ec);
+    if (ClassesFile::Inside(classesPath, root) || ClassesFile::Inside(classesPath, webRoot)) {
+      std::fprintf(stderr, "camins-tool: the classes file %s must not lie in a served folder\n",
+                   classesPath.c_str());
+      return 1;
+    }
+    std::unique_ptr<SqliteClassStore> store = SqliteClassStore::Open(classesPath, error);
+    if (!store) return std::fprintf(stderr, "camins-tool: %s\n", error.c_str()), 1;
+    StudioApi* teacher = studioApi.get();
+    classApi = std::make_unique<ClassApi>(
+        std::move(store), [teacher](const http::HttpRequest& r) { return teacher->Gate(r); });
   }
 
   // Ctrl+C and a service manager's stop end the server through one thread that waits for them;
@@ -150,11 +172,17 @@ int Serve(const Args& args) {
   server.Handle("GET", "/", answer);
   server.Handle("HEAD", "/", answer);
   if (studioApi) studioApi->Route(server);
+  if (classApi) classApi->Route(server);
   if (!server.Listen(bind, port)) {
     std::fprintf(stderr, "camins-tool: cannot listen on %s port %d\n", bind.c_str(), port);
     return 1;
   }
   int bound = server.BoundPort();
+  if (classApi) {
+    std::string lan = LanAddress::For(bind);
+    if (lan.find(':') != std::string::npos) lan = "[" + lan + "]";
+    classApi->SetTabletAddress("http://" + lan + ":" + std::to_string(bound) + "/");
+  }
   std::string host = bind.find(':') != std::string::npos ? "[" + bind + "]" : bind;
   std::printf("Serving %s at http://%s:%d/ (Ctrl+C stops)\n", root.string().c_str(), host.c_str(),
               bound);

@@ -11,6 +11,9 @@ Module['arguments'] = ['--data-dir', '/camins', '--content-url', new URL('.', lo
 // beside the page, and prints how it ended.
 (function () {
   var query = new URLSearchParams(location.search);
+  // "?class=CODE", the address the teacher's QR code holds: this tablet joins that class.
+  var code = query.get('class');
+  if (code && /^[A-Za-z0-9]{6}$/.test(code)) Module['arguments'].push('--class', code);
   if (query.has('stats')) Module['arguments'].push('--stats');
   var seed = query.get('seed'), step = query.get('fixed-dt'), script = query.get('script');
   if (seed && /^[0-9]{1,9}$/.test(seed)) Module['arguments'].push('--seed', seed);

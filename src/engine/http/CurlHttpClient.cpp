@@ -18,6 +18,7 @@ struct CurlHttpClient::Transfer {
   Clock::duration idle{};  // polled time since the last byte arrived
   Clock::duration age{};   // polled time since the transfer started
   std::string statusLine;  // the last "HTTP/..." line, redirects followed
+  curl_slist* headers = nullptr;
   bool overCap = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
@@ -77,6 +78,7 @@ CurlHttpClient::~CurlHttpClient() {
     }
     curl_multi_remove_handle(Multi(multi_), t->easy);
     curl_easy_cleanup(t->easy);
+    curl_slist_free_all(t->headers);
   }
   transfers_.clear();
   if (multi_) curl_multi_cleanup(Multi(multi_));
@@ -84,6 +86,16 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 HttpRequest CurlHttpClient::Get(const std::string& url) {
+  return Start(url, nullptr, {});
+}
+
+HttpRequest CurlHttpClient::Post(const std::string& url, const std::string& body,
+                                 const std::string& contentType) {
+  return Start(url, &body, contentType);
+}
+
+HttpRequest CurlHttpClient::Start(const std::string& url, const std::string* body,
+                                  const std::string& contentType) {
   auto result = std::make_shared<HttpResult>();
   result->url = url;
   auto t = std::make_unique<Transfer>();
@@ -105,7 +117,16 @@ HttpRequest CurlHttpClient::Get(const std::string& url) {
   curl_easy_setopt(e, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  // A POST is sent once, to the address it names.
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, body ? 0L : 1L);
+  if (body) {
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body->c_str());
+    t->headers = curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str());
+    // No "Expect: 100-continue" wait before a small body.
+    t->headers = curl_slist_append(t->headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+  }
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -123,6 +144,7 @@ HttpRequest CurlHttpClient::Get(const std::string& url) {
   curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
   if (curl_multi_add_handle(Multi(multi_), e) != CURLM_OK) {
     curl_easy_cleanup(e);
+    curl_slist_free_all(t->headers);
     result->done = result->networkError = true;
     result->error = "Cannot start an HTTP transfer";
     return HttpRequest(result);
@@ -196,6 +218,7 @@ void CurlHttpClient::Finish(Transfer& t, int curlCode) {
 void CurlHttpClient::Remove(Transfer& t) {
   curl_multi_remove_handle(Multi(multi_), t.easy);
   curl_easy_cleanup(t.easy);
+  curl_slist_free_all(t.headers);
   auto it = std::find_if(transfers_.begin(), transfers_.end(),
                          [&](const std::unique_ptr<Transfer>& p) { return p.get() == &t; });
   if (it != transfers_.end()) transfers_.erase(it);

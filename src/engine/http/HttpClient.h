@@ -1,5 +1,5 @@
-// The HTTP client seam: GET requests polled once per frame, without threads or blocking calls.
-// The desktop build implements it on libcurl; a web build swaps in the browser's fetch.
+// The HTTP client seam: GET and POST requests polled once per frame, without threads or blocking
+// calls. The desktop build implements it on libcurl; a web build swaps in the browser's fetch.
 #pragma once
 
 #include <chrono>
@@ -29,6 +29,9 @@ class HttpClient {
   // Starts a GET; only http and https addresses are fetched, TLS certificates are verified.
   // The options in force now apply to this request.
   virtual HttpRequest Get(const std::string& url) = 0;
+  // Starts a POST of `body` with that content type; redirects are not followed.
+  virtual HttpRequest Post(const std::string& url, const std::string& body,
+                           const std::string& contentType) = 0;
 
   // Moves every transfer on without waiting; the per-frame scheduler calls it once per frame.
   virtual void Poll() = 0;

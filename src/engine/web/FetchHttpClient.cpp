@@ -26,6 +26,10 @@ struct FetchHttpClient::Transfer {
   int status = 0;
   std::string statusText;
   std::string body;
+  // What a POST sends; the browser reads them until the transfer ends.
+  std::string sent;
+  std::string contentType;
+  const char* headers[3] = {"Content-Type", nullptr, nullptr};
 };
 
 namespace {
@@ -112,6 +116,16 @@ FetchHttpClient::~FetchHttpClient() {
 }
 
 HttpRequest FetchHttpClient::Get(const std::string& url) {
+  return Start(url, nullptr, {});
+}
+
+HttpRequest FetchHttpClient::Post(const std::string& url, const std::string& body,
+                                  const std::string& contentType) {
+  return Start(url, &body, contentType);
+}
+
+HttpRequest FetchHttpClient::Start(const std::string& url, const std::string* body,
+                                   const std::string& contentType) {
   auto result = std::make_shared<HttpResult>();
   result->url = url;
   if (std::string refusal = Refusal(url); !refusal.empty()) {
@@ -125,7 +139,15 @@ HttpRequest FetchHttpClient::Get(const std::string& url) {
 
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
-  std::strcpy(attr.requestMethod, "GET");
+  std::strcpy(attr.requestMethod, body ? "POST" : "GET");
+  if (body) {
+    t->sent = *body;
+    t->contentType = contentType;
+    t->headers[1] = t->contentType.c_str();
+    attr.requestHeaders = t->headers;
+    attr.requestData = t->sent.data();
+    attr.requestDataSize = t->sent.size();
+  }
   // Straight to memory, never from or into the fetch library's own IndexedDB cache.
   attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
   attr.onsuccess = OnEnd;

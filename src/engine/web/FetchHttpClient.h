@@ -18,12 +18,17 @@ class FetchHttpClient : public HttpClient {
   FetchHttpClient& operator=(const FetchHttpClient&) = delete;
 
   HttpRequest Get(const std::string& url) override;
+  HttpRequest Post(const std::string& url, const std::string& body,
+                   const std::string& contentType) override;
   void Poll() override;
   std::size_t ActiveCount() const override { return transfers_.size(); }
 
   struct Transfer;
 
  private:
+  // A POST when `body` is given.
+  HttpRequest Start(const std::string& url, const std::string* body,
+                    const std::string& contentType);
   void Finish(Transfer& transfer);
   void Remove(Transfer& transfer);
 
