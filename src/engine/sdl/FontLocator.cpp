@@ -26,15 +26,9 @@ bool IsFile(const std::string& p) {
   return !p.empty() && std::filesystem::is_regular_file(p, ec);
 }
 
+#ifdef CAMINS_HAVE_FONTCONFIG
 // Fontconfig falls back to any font; only a file of the asked family counts.
-std::string FromFontconfig(const std::string& family, bool bold) {
-#ifndef CAMINS_HAVE_FONTCONFIG
-  (void)family;
-  (void)bold;
-  return {};
-#else
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return {};
+std::string FromFontconfig(FcConfig* config, const std::string& family, bool bold) {
   std::string found;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -54,10 +48,9 @@ std::string FromFontconfig(const std::string& family, bool bold) {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
   return found;
-#endif
 }
+#endif
 
 // Debian font packages put their files in <data dir>/fonts/truetype/<package>/.
 std::string FromDataDirs(const std::string& family, bool bold) {
@@ -79,12 +72,30 @@ std::string FromDataDirs(const std::string& family, bool bold) {
 
 }  // namespace
 
-std::string FontLocator::Find(const std::string& family, bool bold, const std::string& assetsDir) {
-  std::string shipped = assetsDir + "/fonts/" + FileStem(family, bold) + ".ttf";
-  if (IsFile(shipped)) return shipped;
-  std::string p = FromFontconfig(family, bold);
-  if (IsFile(p)) return p;
-  return FromDataDirs(family, bold);
+FontLocator::Files FontLocator::Find(const std::string& family, const std::string& assetsDir) {
+#ifdef CAMINS_HAVE_FONTCONFIG
+  // Loading fontconfig's configuration is most of a lookup's cost: once for both files.
+  FcConfig* config = nullptr;
+#endif
+  auto find = [&](bool bold) {
+    std::string shipped = assetsDir + "/fonts/" + FileStem(family, bold) + ".ttf";
+    if (IsFile(shipped)) return shipped;
+#ifdef CAMINS_HAVE_FONTCONFIG
+    if (!config) config = FcInitLoadConfigAndFonts();
+    if (config) {
+      std::string p = FromFontconfig(config, family, bold);
+      if (IsFile(p)) return p;
+    }
+#endif
+    return FromDataDirs(family, bold);
+  };
+  Files files;
+  files.regular = find(false);
+  files.bold = find(true);
+#ifdef CAMINS_HAVE_FONTCONFIG
+  if (config) FcConfigDestroy(config);
+#endif
+  return files;
 }
 
 }  // namespace camins::sdl

@@ -9,8 +9,10 @@ namespace camins::sdl {
 
 class FontLocator {
  public:
-  // Empty when no file of the family is found.
-  static std::string Find(const std::string& family, bool bold, const std::string& assetsDir);
+  struct Files {
+    std::string regular, bold;  // empty when no file of the family is found
+  };
+  static Files Find(const std::string& family, const std::string& assetsDir);
 };
 
 }  // namespace camins::sdl

@@ -30,8 +30,9 @@ SdlFontEngine::SdlFontEngine(TextureMaker make, const std::string& assetsDir)
     return;
   }
   ttfStarted_ = true;
-  regular_ = FontLocator::Find(Style::fontFamily, false, assetsDir);
-  bold_ = FontLocator::Find(Style::fontFamily, true, assetsDir);
+  FontLocator::Files files = FontLocator::Find(Style::fontFamily, assetsDir);
+  regular_ = files.regular;
+  bold_ = files.bold;
   if (regular_.empty())
     Log::Error(std::string("font: no file of ") + Style::fontFamily +
                " found; texts will not show (install fonts-dejavu-core)");
