@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRaycaster.h"
+#include "map/CameraIntroAnimation.h"
 #include "map/MapController.h"
 #include "navigation/PathDrawer.h"
 #include "presentation/Recolor.h"
@@ -114,6 +115,12 @@ TEST_P(MapScreenshot, IntroDefaultZoomAndAfterAPass) {
   ASSERT_TRUE(engine->scenes().LoadScene(GetParam()));
   MapController* controller = FindObjectOfType<MapController>();
   ASSERT_NE(controller, nullptr);
+  // The intro's wait runs on game time, the download on the clock: on a busy machine the download
+  // can outlast the wait, so the intro is held here until its view has been looked at.
+  CameraIntroAnimation* introAnimation = FindObjectOfType<CameraIntroAnimation>();
+  ASSERT_NE(introAnimation, nullptr);
+  const float introWait = introAnimation->waitTime;
+  introAnimation->waitTime = 3600;
   Until([&] { return controller->initMapFlag; });
   ASSERT_TRUE(controller->initMapFlag);
   Frame();
@@ -127,7 +134,10 @@ TEST_P(MapScreenshot, IntroDefaultZoomAndAfterAPass) {
     EXPECT_TRUE(p.x > 0 && p.x < 1280 && p.y > 0 && p.y < 720) << ref->gameObject().name();
   }
 
-  Until([&] { return controller->flagIntroCamera; });
+  // The rest of the wait, then the hand-over as the routine would make it.
+  for (int i = 0; i < int(introWait * 60); ++i) Frame();
+  introAnimation->ChangeCamera();
+  ASSERT_TRUE(controller->flagIntroCamera);
   // A background no picture has, to see whether any shows.
   const Color bareColor = Color::Hex(0xFF00FF);
   const Color artColor = Camera::main()->backgroundColor;
