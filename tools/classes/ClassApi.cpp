@@ -8,6 +8,7 @@
 #include "QrSvg.h"
 #include "ResultsCsv.h"
 #include "engine/base/GameError.h"
+#include "server/JsonAnswer.h"
 #include "state/ProgressJson.h"
 #include "state/PupilAvatars.h"
 
@@ -20,16 +21,10 @@ using http::HttpResponse;
 namespace {
 
 HttpResponse Reply(int status, const Json& body) {
-  HttpResponse r;
-  r.status = status;
-  r.body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
-  r.Set("Content-Type", "application/json; charset=utf-8");
-  r.Set("Cache-Control", "no-store");
-  return r;
+  return http::JsonAnswer(status, body);
 }
-
 HttpResponse Error(int status, const std::string& catalan) {
-  return Reply(status, Json{{"error", catalan}});
+  return http::JsonError(status, catalan);
 }
 
 std::vector<std::string> Segments(const std::string& path) {

@@ -14,6 +14,7 @@
 #include "engine/formats/JsonMapper.h"
 #include "serve/StaticFiles.h"
 #include "server/FileResponse.h"
+#include "server/JsonAnswer.h"
 #include "state/ContentJson.h"
 #include "state/ContentRules.h"
 #include "state/Subject.h"
@@ -30,15 +31,10 @@ namespace {
 constexpr const char* kApi = "/studio/api/";
 
 HttpResponse Reply(int status, const Json& body) {
-  HttpResponse r;
-  r.status = status;
-  r.body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
-  r.Set("Content-Type", "application/json; charset=utf-8");
-  return r;
+  return http::JsonAnswer(status, body);
 }
-
 HttpResponse Error(int status, const std::string& catalan) {
-  return Reply(status, Json{{"error", catalan}});
+  return http::JsonError(status, catalan);
 }
 
 std::vector<std::string> Segments(const std::string& path) {
