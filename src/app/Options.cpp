@@ -67,6 +67,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       o.width = w;
       o.height = h;
+      o.sizeGiven = true;
     } else if (a == "--fixed-dt") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, n) || n <= 0 || n > 1) {

@@ -16,8 +16,9 @@ struct Options {
   bool headless = false;
   int width = 1280;
   int height = 720;
-  float fixedDt = 0;  // 0: real frame time
-  long frames = -1;   // -1: until quit
+  bool sizeGiven = false;  // --size: exactly that window, whatever the screen
+  float fixedDt = 0;       // 0: real frame time
+  long frames = -1;        // -1: until quit
   std::optional<unsigned> seed;
   std::string script;
   // A headless run sleeps as a still window does, in game time: the frame loop a pupil gets,

@@ -82,7 +82,9 @@ int main(int argc, char** argv) {
   if (options->seed) engine.random().InitState(*options->seed);
   if (!options->assetsDir.empty()) engine.paths().assetsDir = options->assetsDir;
 
-  if (!window.Open({options->headless, options->width, options->height, "Camins"})) return 1;
+  if (!window.Open(
+          {options->headless, options->width, options->height, "Camins", !options->sizeGiven}))
+    return 1;
   engine.paths().dataDir =
       options->dataDir.empty() ? sdl::SdlWindow::PreferencesFolder() : options->dataDir;
   // A folder named on the command line is made when missing, as the preferences folder is.

@@ -26,12 +26,15 @@ DISPLAY=:$(cat "$out/display")
 export DISPLAY
 shot() { xwd -root -silent >"$out/$1.xwd" || fail "no screenshot $1"; }
 
-# No content server: the module plays its packaged quizzes.
-SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$camins" --size 1280x800 --data-dir "$out/data" \
+# No content server: the module plays its packaged quizzes. No size given: on a 1280 × 800 screen
+# the window takes it all.
+SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$camins" --data-dir "$out/data" \
   --content-url "http://127.0.0.1:9/" >"$out/game.log" 2>&1 &
 game=$!
 sleep 3
 kill -0 "$game" 2>/dev/null || fail "the game did not start"
+geometry=$(xdotool search --name '^Camins$' getwindowgeometry | sed -n 's/ *Geometry: //p')
+[ "$geometry" = 1280x800 ] || fail "the window is $geometry on a 1280x800 screen"
 # The start panel's button, then the first module's cover, where a 1280 × 800 window has them.
 xdotool mousemove 640 477 click 1
 sleep 1.5

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
@@ -14,6 +16,30 @@ namespace camins::sdl {
 namespace {
 const char kOrganisation[] = "Camins";
 const char kApplication[] = "Camins";
+
+// SDL connects to the session bus at start; without one, libdbus forks to look for dbus-launch
+// along the whole PATH and may start a bus daemon that outlives the game. A session without a bus
+// has nothing SDL would use it for, so an address that cannot connect makes SDL go without.
+void KeepDBusFromAutolaunching() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored)) return;
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+// A laptop's 1366 × 768 or a tablet's 1280 × 800 leaves no room for a 1280 × 720 window beside its
+// frame and panels, or only a strip: there the game takes the whole work area. The size given is
+// the work area itself, for a desktop without a window manager to maximise it.
+void FitScreen(int& width, int& height, Uint32& flags) {
+  SDL_Rect area;
+  if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) return;
+  if (area.w >= width * 6 / 5 && area.h >= height * 6 / 5) return;
+  width = area.w;
+  height = area.h;
+  flags |= SDL_WINDOW_MAXIMIZED;
+}
 }  // namespace
 
 SdlWindow::~SdlWindow() {
@@ -30,6 +56,7 @@ bool SdlWindow::Open(const WindowOptions& o) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
+  KeepDBusFromAutolaunching();
   // Landscape on phones and tablets, either way up.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -45,8 +72,10 @@ bool SdlWindow::Open(const WindowOptions& o) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   } else {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fitScreen) FitScreen(width_, height_, flags);
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width_, height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               width_, height_, flags);
     if (window_) {
       renderer_ =
           SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

@@ -22,6 +22,8 @@ struct WindowOptions {
   int width = 1280;
   int height = 720;
   std::string title = "Camins";
+  // A window that would take most of the screen anyway opens maximised rather than leave a strip.
+  bool fitScreen = false;
 };
 
 class SdlWindow {
