@@ -19,14 +19,16 @@ const char kApplication[] = "Camins";
 
 // SDL connects to the session bus at start; without one, libdbus forks to look for dbus-launch
 // along the whole PATH and may start a bus daemon that outlives the game. A session without a bus
-// has nothing SDL would use it for, so an address that cannot connect makes SDL go without.
-void KeepDBusFromAutolaunching() {
-  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+// has nothing SDL would use it for, so an address that cannot connect makes SDL go without. True
+// when it was set, to be taken away again once SDL has started (SDL does not try twice), so that a
+// browser opened from the game finds the environment as it was.
+bool KeepDBusFromAutolaunching() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return false;
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
     std::error_code ignored;
-    if (std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored)) return;
+    if (std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored)) return false;
   }
-  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  return setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1) == 0;
 }
 
 // A laptop's 1366 × 768 or a tablet's 1280 × 800 leaves no room for a 1280 × 720 window beside its
@@ -56,12 +58,14 @@ bool SdlWindow::Open(const WindowOptions& o) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
-  KeepDBusFromAutolaunching();
+  const bool busAddressSet = KeepDBusFromAutolaunching();
   // Landscape on phones and tablets, either way up.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (busAddressSet) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  if (started != 0) {
     Log::Error(std::string("SDL_Init: ") + SDL_GetError());
     return false;
   }
