@@ -1,5 +1,6 @@
 #include "menu/PupilChooser.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
@@ -7,7 +8,9 @@
 #include "engine/drawing/Pictures.h"
 #include "engine/http/HttpClient.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "state/GameMaster.h"
 #include "state/ProgressJson.h"
 #include "state/PupilAvatars.h"
@@ -122,6 +125,24 @@ Routine PupilChooser::Choosing(ClassPupil pupil) {
   ShowChosen();
 }
 
+namespace {
+
+// The list as tall as its rows (at least its view, where a short class stands as before) and
+// scrolled to its top, so that a class longer than the view scrolls to its last pupil.
+void FitListToRows(GameObject& list) {
+  auto* grid = list.GetComponent<GridLayoutGroup>();
+  auto* rect = list.GetComponent<RectTransform>();
+  auto* view = list.parent() ? list.parent()->GetComponent<RectTransform>() : nullptr;
+  if (!grid || !rect || !view) return;
+  const int rows = grid->rows();
+  const float height =
+      float(rows) * grid->cellSize.y + float(std::max(0, rows - 1)) * grid->spacing.y;
+  rect->SetSizeDelta({rect->sizeDelta().x, std::max(view->rect().height, height)});
+  rect->SetAnchoredPosition({rect->anchoredPosition().x, 0});
+}
+
+}  // namespace
+
 void PupilChooser::ShowPupils() {
   GameObject* list = avatarList.Get();
   PupilSession* session = Session();
@@ -140,6 +161,7 @@ void PupilChooser::ShowPupils() {
       b->onClick.AddListener([self, i] { self->Choose(i); });
     }
   }
+  FitListToRows(*list);
 }
 
 void PupilChooser::ShowChosen() {

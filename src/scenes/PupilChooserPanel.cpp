@@ -6,7 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Style.h"
 #include "engine/ui/WidgetFactory.h"
 #include "menu/ClassJoinPanel.h"
@@ -19,7 +21,8 @@ namespace {
 const char kWhoAreYou[] = "Qui ets?";
 const char kChangePupil[] = "Canvia d'alumne";
 
-// Eight a row, four rows: a class of 32 on one screen, each avatar larger than a fingertip.
+// Eight a row, four rows: a class of 32 on one screen, each avatar larger than a fingertip; a
+// larger class scrolls up and down.
 constexpr Vector2 kCell{200, 250};
 constexpr float kAvatar = 180;
 constexpr int kColumns = 8;
@@ -118,9 +121,21 @@ void BuildPupilChooser(GameObject& canvas) {
   title.rectTransform().SetAnchoredPosition({0, -30});
 
   const float width = kColumns * kCell.x + (kColumns - 1) * Style::spacing;
+  RectTransform& view = WidgetFactory::MakeRect(panel.gameObject(), "PupilsView", {width, 880});
+  view.SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, -170});
+  // A clear graphic so that drags between the avatars reach the list.
+  view.gameObject().AddComponent<Image>().color = Color::Clear();
+  ScrollRect& scroll = view.gameObject().AddComponent<ScrollRect>();
+  scroll.horizontal = false;
+  scroll.vertical = true;
+  RectTransform& viewport = WidgetFactory::MakeRect(view.gameObject(), "Viewport", {0, 0});
+  viewport.Stretch();
+  viewport.gameObject().AddComponent<RectMask>();
   GridLayoutGroup& grid =
-      WidgetFactory::MakeGrid(panel.gameObject(), "Pupils", {width, 880}, kCell, kColumns);
-  grid.rectTransform().SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, -170});
+      WidgetFactory::MakeGrid(viewport.gameObject(), "Pupils", {width, 880}, kCell, kColumns);
+  grid.rectTransform().SetAnchor({0.5f, 1}).SetPivot({0.5f, 1}).SetAnchoredPosition({0, 0});
+  scroll.SetViewport(&viewport);
+  scroll.SetContent(&grid.rectTransform());
   chooser.avatarList = grid.gameObject().Weak();
   chooser.avatarTemplate = BuildAvatarButton;
 

@@ -2,7 +2,7 @@
 # Shared tablets end to end: a classroom server with the studio and a class of two pupils; two
 # headless game instances with their own data folders join it; each pupil plays a quiz on their
 # own tablet, then one moves to the other tablet and sees their star; the teacher's grid shows it
-# all; a result played while the server cannot take it stays queued, through a time with no
+# all; a class of 40 scrolls to its last pupil; a result played while the server cannot take it stays queued, through a time with no
 # server at all, and reaches the server once it is back.
 # Usage: classes_test.sh CAMINS CAMINS_TOOL SCRIPT_DIR FIXTURES_DIR OUT_DIR
 set -eu
@@ -12,7 +12,7 @@ scripts=$3
 fixtures=$4
 out=$5
 rm -rf "$out"
-mkdir -p "$out/tablet-a" "$out/tablet-b" "$out/content/cicle-inicial" "$out/state"
+mkdir -p "$out/tablet-a" "$out/tablet-b" "$out/tablet-c" "$out/content/cicle-inicial" "$out/state"
 server=
 trap '[ -n "$server" ] && kill "$server" 2>/dev/null; true' EXIT
 fail() { echo "classes_test: $*" >&2; exit 1; }
@@ -102,6 +102,25 @@ print([c['state'] for c in row['points'] if c['module'] == 0 and c['point'] == 0
 }
 [ "$(state "$anna")" = 2 ] || fail "the grid does not show Anna's perfect point: $grid"
 [ "$(state "$pau")" = 1 ] || fail "the grid does not show Pau's passed point: $grid"
+
+# A class of 40, more than "Qui ets?" shows at once: a finger drags the list up to the last pupil.
+made=$(api POST "" '{"name": "5è A"}')
+big=$(echo "$made" | field '["code"]')
+for n in $(seq 40); do
+  api POST "/$(echo "$made" | field '["id"]')/pupils" "{\"name\": \"Nen $(printf %02d "$n")\", \"avatar\": $((n % 8))}" \
+    >/dev/null
+done
+cat >"$out/classes-big.camins" <<'SCRIPT'
+wait-until shown PupilButton_39
+expect-on-screen PupilButton_0
+drag 640 600 640 150 0.6
+wait 1
+screenshot classes-big-scrolled.png
+tap PupilButton_39
+wait-until text "Hola, Nen 40!"
+quit
+SCRIPT
+play tablet-c "$out/classes-big.camins" --class "$big"
 
 # The server without its classes, then none at all: the result stays queued on the tablet, and
 # goes out once the classroom server is back. The classroom server is killed, not stopped.
