@@ -1,4 +1,4 @@
-// Clips decoded by SDL2_mixer from MPEG bytes on the dummy driver, as in a headless run: the
+// Clips decoded from MPEG bytes on the dummy driver, as in a headless run: the
 // clip's length, is-playing on the game's clock, and a clean refusal of bytes that are not sound.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
