@@ -65,7 +65,7 @@ TEST(SdlAudio, BytesThatAreNotSoundGiveNoClipAndOneErrorLine) {
       {html.begin(), html.end()},
       {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13},
       {tone.begin(), tone.begin() + 4},  // a frame header and nothing after it
-      // A WAV header claiming 4 GB of samples: the mixer would try to allocate them all.
+      // A WAV header claiming 4 GB of samples: a WAV reader would try to allocate them all.
       {'R', 'I', 'F', 'F', 0xff, 0xff, 0xff, 0xff, 'W',  'A',  'V',  'E',  'f',  'm',  't', ' ',
        16,  0,   0,   0,   1,    0,    2,    0,    0x44, 0xac, 0,    0,    0x10, 0xb1, 2,   0,
        4,   0,   16,  0,   'd',  'a',  't',  'a',  0xff, 0xff, 0xff, 0xff, 0,    0},
