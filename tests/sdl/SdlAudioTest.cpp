@@ -1,5 +1,6 @@
-// Clips decoded from MPEG bytes on the dummy driver, as in a headless run: the
-// clip's length, is-playing on the game's clock, and a clean refusal of bytes that are not sound.
+// Clips decoded from MPEG bytes on the dummy driver, as in a headless run: the clip's length,
+// is-playing on the game's clock, and a clean refusal of bytes that are not sound; and voices on
+// a device that writes what it plays.
 #include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
