@@ -19,7 +19,8 @@ class SdlAudio : public Audio {
   ~SdlAudio() override;
 
   // What the frames' walk cannot see (junk between them, which the decoder may read as frames)
-  // can make a decoded clip longer than its frames said; past this it is refused all the same.
+  // can make a decoded clip longer than its frames said; past this the decoding stops and the
+  // clip is refused all the same.
   static constexpr double kMaxDecodedSeconds = kMaxClipSeconds + 10;
 
   // Opens the mixer on the audio device, or on the dummy driver when there is no device (then
