@@ -4,7 +4,6 @@
 // before those checks (a shorter clip and fewer scans there, so that the run stays small).
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/drawing/Pictures.h"
+#include "engine/sdl/MpegDecoder.h"
 #include "engine/sdl/SdlAudio.h"
 #include "support/MpegSilence.h"
 
@@ -94,16 +94,15 @@ void BM_Mp3OfJunkRefused(benchmark::State& state) {
 }
 BENCHMARK(BM_Mp3OfJunkRefused)->Unit(benchmark::kMillisecond);
 
-// The mixer's whole-clip decoder, as the game called it on any download: ten minutes here.
+// The whole-clip decoder with no limit, as the game called it on any download: ten minutes here.
 void BM_TenMinuteMp3DecodedWhole(benchmark::State& state) {
   if (!TheMixer().opened) return state.SkipWithError("no mixer");
   const std::vector<std::uint8_t> bytes = camins::test::SilentMp3(600);
   std::size_t decoded = 0;
   for (auto _ : state) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
-    decoded = chunk ? chunk->alen : 0;
-    if (chunk) Mix_FreeChunk(chunk);
+    camins::sdl::MpegDecoder::Result r =
+        camins::sdl::MpegDecoder::Decode(bytes.data(), bytes.size(), {}, SIZE_MAX);
+    decoded = r.samples.size();
   }
   state.counters["download_MB"] = bytes.size() / 1e6;
   state.counters["decoded_MB"] = decoded / 1e6;

@@ -1,5 +1,6 @@
-# The web build's libraries and link: the SDL family and freetype that scripts/build-web compiled
-# from Debian's sources into CAMINS_WEB_PREFIX, and how camins.html/.js/.wasm/.data are made.
+# The web build's libraries and link: SDL2, SDL2_ttf, SDL2_image, freetype and libmpg123, which
+# scripts/build-web compiled from Debian's sources into CAMINS_WEB_PREFIX, and how
+# camins.html/.js/.wasm/.data are made.
 if(NOT CAMINS_WEB_PREFIX OR NOT EXISTS "${CAMINS_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "CAMINS_WEB_PREFIX must name the libraries built by scripts/build-web")
 endif()
@@ -10,10 +11,14 @@ add_library(PNG::PNG INTERFACE IMPORTED)
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_image REQUIRED CONFIG)
-find_package(SDL2_mixer REQUIRED CONFIG)
+# libmpg123 installs no CMake config of its own.
+add_library(MPG123::libmpg123 STATIC IMPORTED)
+set_target_properties(MPG123::libmpg123 PROPERTIES
+                      IMPORTED_LOCATION "${CAMINS_WEB_PREFIX}/lib/libmpg123.a"
+                      INTERFACE_INCLUDE_DIRECTORIES "${CAMINS_WEB_PREFIX}/include")
 # Linked by path through the static targets: a -l or -sUSE_ option would make emcc fetch a port.
 set(CAMINS_WEB_SDL_TARGETS SDL2_ttf::SDL2_ttf-static SDL2_image::SDL2_image-static
-    SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
+    MPG123::libmpg123 SDL2::SDL2-static)
 # The sysroot's default include path carries SDL 1 headers: the prefix's SDL2 folder comes first.
 include_directories(BEFORE "${CAMINS_WEB_PREFIX}/include/SDL2")
 

@@ -1,5 +1,5 @@
-// Fuzz target for downloaded sounds through SDL2_mixer on the dummy driver: any bytes give a clip
-// of a finite, positive length, or nothing and one log line.
+// Fuzz target for downloaded sounds through the SDL back end on the dummy driver: any bytes give a
+// clip of a finite, positive length, or nothing and one log line.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,15 @@
-// Clips decoded by SDL2_mixer from MPEG bytes on the dummy driver, as in a headless run: the
-// clip's length, is-playing on the game's clock, and a clean refusal of bytes that are not sound.
+// Clips decoded from MPEG bytes on the dummy driver, as in a headless run: the clip's length,
+// is-playing on the game's clock, and a clean refusal of bytes that are not sound; and voices on
+// a device that writes what it plays.
+#include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -65,7 +71,7 @@ TEST(SdlAudio, BytesThatAreNotSoundGiveNoClipAndOneErrorLine) {
       {html.begin(), html.end()},
       {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13},
       {tone.begin(), tone.begin() + 4},  // a frame header and nothing after it
-      // A WAV header claiming 4 GB of samples: the mixer would try to allocate them all.
+      // A WAV header claiming 4 GB of samples: a WAV reader would try to allocate them all.
       {'R', 'I', 'F', 'F', 0xff, 0xff, 0xff, 0xff, 'W',  'A',  'V',  'E',  'f',  'm',  't', ' ',
        16,  0,   0,   0,   1,    0,    2,    0,    0x44, 0xac, 0,    0,    0x10, 0xb1, 2,   0,
        4,   0,   16,  0,   'd',  'a',  't',  'a',  0xff, 0xff, 0xff, 0xff, 0,    0},
@@ -118,6 +124,47 @@ TEST(SdlAudio, ADownloadedSoundIsDecodedWhileTheFramesGoOn) {
 
   // Dropped before it is done: the result goes with the worker, nothing leaks.
   audio.DecodeLater(test::SilentMp3(60), "dropped");
+}
+
+// On a real device (SDL's disk driver, which writes what it plays to a file) a voice plays until
+// the device has played it, its samples reach the output, and a stop silences it at once.
+TEST(SdlAudio, OnADeviceAVoicePlaysItsSamplesUntilTheyEndOrItIsStopped) {
+  const std::string out = testing::TempDir() + "/camins-disk-audio.raw";
+  std::remove(out.c_str());
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);  // ms a block: faster than real time
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+  {
+    sdl::SdlAudio audio;
+    ASSERT_TRUE(audio.Open());
+    ASSERT_FALSE(audio.followsClock());
+    Engine engine;
+    engine.AddService(audio);
+    std::shared_ptr<AudioClip> clip = audio.Decode(ReadFixture(kTone), "tone");
+    ASSERT_TRUE(clip);
+
+    Audio::Voice played = audio.Play(*clip, 1);
+    ASSERT_NE(played, 0u);
+    EXPECT_TRUE(audio.IsPlaying(played));
+    for (int i = 0; i < 10000 && audio.IsPlaying(played); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(audio.IsPlaying(played)) << "the device played it to its end";
+
+    Audio::Voice stopped = audio.Play(*clip, 1);
+    ASSERT_NE(stopped, 0u);
+    audio.Stop(stopped);
+    EXPECT_FALSE(audio.IsPlaying(stopped));
+  }
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+
+  std::ifstream in(out, std::ios::binary);
+  const std::vector<char> raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::int16_t> samples(raw.size() / 2);
+  std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+  const auto loud = std::count_if(samples.begin(), samples.end(),
+                                  [](std::int16_t s) { return std::abs(s) > 3000; });
+  // The 0.4 s tone at 44.1 kHz stereo is about 35,000 samples; most swing past a tenth of full.
+  EXPECT_GT(loud, 10000) << raw.size() << " bytes written";
 }
 
 }  // namespace

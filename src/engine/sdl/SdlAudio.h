@@ -1,5 +1,6 @@
-// Sound through SDL2_mixer: clips decoded from memory into the device's format, voices on mixer
-// channels. On the dummy driver (headless runs) is-playing follows the game's clock instead.
+// Sound through SDL's audio device: clips decoded from memory into the device's format by
+// libmpg123, voices on the mixer's channels. On the dummy driver (headless runs) is-playing
+// follows the game's clock instead.
 #pragma once
 
 #include <memory>
@@ -7,11 +8,10 @@
 
 #include "engine/audio/Audio.h"
 
-struct Mix_Chunk;
-
 namespace camins::sdl {
 
 class BackgroundWorker;
+class SoundMixer;
 
 class SdlAudio : public Audio {
  public:
@@ -19,7 +19,8 @@ class SdlAudio : public Audio {
   ~SdlAudio() override;
 
   // What the frames' walk cannot see (junk between them, which the decoder may read as frames)
-  // can make a decoded clip longer than its frames said; past this it is refused all the same.
+  // can make a decoded clip longer than its frames said; past this the decoding stops and the
+  // clip is refused all the same.
   static constexpr double kMaxDecodedSeconds = kMaxClipSeconds + 10;
 
   // Opens the mixer on the audio device, or on the dummy driver when there is no device (then
@@ -40,15 +41,19 @@ class SdlAudio : public Audio {
   bool OutputPlaying(Voice voice, double endsAt) const override;
 
  private:
-  class Mixer;
+  struct Checked {
+    std::size_t end = 0;  // the bytes to decode, up to the last frame; 0 for none
+    double seconds = 0;   // what the frames say they last
+  };
   int ChannelOf(Voice voice) const;
-  // The bytes of the clip to decode, up to its last frame; 0, with a log line, for none.
-  std::size_t Check(const std::vector<std::uint8_t>& bytes, const std::string& name) const;
-  static std::shared_ptr<AudioClip> MakeClip(const std::shared_ptr<Mixer>& mixer, Mix_Chunk* chunk,
+  // With a log line when the clip is refused.
+  Checked Check(const std::vector<std::uint8_t>& bytes, const std::string& name) const;
+  static std::shared_ptr<AudioClip> MakeClip(const std::shared_ptr<SoundMixer>& mixer,
+                                             std::vector<std::uint8_t> samples, bool cut,
                                              const std::string& name);
 
-  // Shared with every clip, so that the mixer stays open until the last clip is gone.
-  std::shared_ptr<Mixer> mixer_;
+  // Shared with every clip, so that the device stays open until the last clip is gone.
+  std::shared_ptr<SoundMixer> mixer_;
   std::vector<Voice> channelVoice_;  // which voice each mixer channel plays
   bool followClock_ = false;
   // Last: its thread ends before the mixer can close.
