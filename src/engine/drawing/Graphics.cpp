@@ -146,9 +146,8 @@ void Graphics::Draw(Engine& engine) {
 }
 
 std::vector<Graphic*> Graphics::RaycastAll(Vector2 screenPoint) {
-  FrameScene scene = FrameScene::Collect();
   // Only overlays take touches: the world's drawables (a map's thousand) need no sorting here.
-  scene.drawables.clear();
+  FrameScene scene = FrameScene::Collect(true);
   RefreshCanvasPlacements(scene);
   FramePlan plan(scene, screenSize());
   Vector2 p = screenPoint;
