@@ -16,8 +16,9 @@ namespace {
 constexpr float kMargin = 0.1f;
 // Scaled up further than this, the layer's pixels would show.
 constexpr float kMaxScale = 1.25f;
-// Unused for this many frames (a map at rest, another scene), its pixels go.
-constexpr int kKeepFrames = 120;
+// Unused for this many frames (a map at rest, a scene built behind its loading panel), its
+// pixels go: the next move draws it anew anyway.
+constexpr int kKeepFrames = 2;
 
 bool SameView(const CameraView& a, const CameraView& b) {
   return a.position == b.position && a.rotation.x == b.rotation.x && a.rotation.y == b.rotation.y &&
@@ -51,7 +52,9 @@ std::optional<StillLayer::Placement> StillLayer::PlaceUnder(const Projector& now
 }
 
 void StillLayer::NextFrame(Renderer& renderer) {
-  if (layerProjector_ && ++unused_ > kKeepFrames) Forget(renderer);
+  // Gone with the world it showed, or after a while at rest.
+  if (layerProjector_ && (!sawStill_ || ++unused_ > kKeepFrames)) Forget(renderer);
+  sawStill_ = false;
 }
 
 void StillLayer::Forget(Renderer& renderer) {
@@ -77,6 +80,7 @@ std::size_t StillLayer::Draw(Renderer& renderer, Graphics& graphics, const DrawS
     ++count;
   }
   look.Mix(std::uint64_t(count));
+  sawStill_ = count > 0;
   const bool atRest = lastView_ && SameView(*lastView_, view);
   lastView_ = view;
   // At rest the world is drawn as it always is, sharp.

@@ -47,7 +47,8 @@ class StillLayer {
   std::optional<Projector> layerProjector_;  // what the layer shows, when it shows anything
   std::uint64_t hash_ = 0;
   int width_ = 0, height_ = 0, margin_ = 0;
-  int unused_ = 0;  // frames since it was last shown
+  int unused_ = 0;         // frames since it was last shown
+  bool sawStill_ = false;  // the last frame's world had still parts
   bool shown_ = false;
   std::uint64_t redraws_ = 0;
 };
