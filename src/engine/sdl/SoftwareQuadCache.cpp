@@ -11,7 +11,7 @@ namespace camins::sdl {
 
 namespace {
 constexpr std::uint64_t kKeepFrames = 120;
-constexpr std::size_t kMaxPixels = 2u << 20;  // about 8 MB of copies at most
+constexpr std::size_t kMaxPixels = 3u << 20;  // about 12 MB of copies at most
 // A plain colour is kept this many rows high at most, and drawn in bands.
 constexpr int kFillRows = 64;
 // A copy or a shape's picture stands in for sizes up to this much smaller or larger: scaled
