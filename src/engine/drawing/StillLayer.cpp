@@ -15,7 +15,7 @@ namespace {
 // layer is drawn again.
 constexpr float kMargin = 0.1f;
 // Scaled up further than this, the layer's pixels would show.
-constexpr float kMaxScale = 1.25f;
+constexpr float kMaxScale = 1.4f;
 // Unused for this many frames (a map at rest, a scene built behind its loading panel), its
 // pixels go: the next move draws it anew anyway.
 constexpr int kKeepFrames = 2;
