@@ -58,7 +58,8 @@ class StillLayerDrawing : public HeadlessScreen {
   std::unique_ptr<Picture> MoveAndRest(bool expectLayer) {
     for (int i = 0; i < 10; ++i) {
       Frame({0.3f * float(i), 0.1f * float(i), -10}, 60 - 2.5f * float(i));
-      EXPECT_EQ(graphics->stillLayer().shown(), expectLayer) << "frame " << i;
+      // The first frame of a world (the one that builds it) is drawn as it is.
+      EXPECT_EQ(graphics->stillLayer().shown(), expectLayer && i > 0) << "frame " << i;
     }
     std::unique_ptr<Picture> shot;
     for (int i = 0; i < 3; ++i) shot = Frame({2.7f, 0.9f, -10}, 37.5f);

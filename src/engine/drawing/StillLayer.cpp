@@ -54,6 +54,7 @@ std::optional<StillLayer::Placement> StillLayer::PlaceUnder(const Projector& now
 void StillLayer::NextFrame(Renderer& renderer) {
   // Gone with the world it showed, or after a while at rest.
   if (layerProjector_ && (!sawStill_ || ++unused_ > kKeepFrames)) Forget(renderer);
+  if (!sawStill_) lastView_.reset();
   sawStill_ = false;
 }
 
@@ -81,7 +82,8 @@ std::size_t StillLayer::Draw(Renderer& renderer, Graphics& graphics, const DrawS
   }
   look.Mix(std::uint64_t(count));
   sawStill_ = count > 0;
-  const bool atRest = lastView_ && SameView(*lastView_, view);
+  // A world's first frame (the one that builds it) is drawn as it is, at rest.
+  const bool atRest = !lastView_ || SameView(*lastView_, view);
   lastView_ = view;
   // At rest the world is drawn as it always is, sharp.
   if (count == 0 || atRest) return 0;
