@@ -168,7 +168,8 @@ void MapController::Update() {
     return;
   }
   const Touch& first = input.GetTouch(0);
-  if ((input.IsPointerOverWidget(first.fingerId) && !(drag && drag->isDragging)) || needRelese) {
+  // The widget test last: it looks through every overlay.
+  if (needRelese || (!(drag && drag->isDragging) && input.IsPointerOverWidget(first.fingerId))) {
     needRelese = true;
     return;
   }

@@ -13,4 +13,10 @@ void MapGround::Paint(const PaintContext& ctx) {
   ctx.renderer.DrawQuad(nullptr, q, Rect{0, 0, 1, 1}, color);
 }
 
+bool MapGround::HashLook(LookHash& h) const {
+  h.Mix(min.x), h.Mix(min.y), h.Mix(max.x), h.Mix(max.y);
+  h.Mix(color);
+  return true;
+}
+
 }  // namespace camins

@@ -14,6 +14,7 @@ class MapGround : public Drawable {
   Color color = Color::White();
 
   void Paint(const PaintContext& ctx) override;
+  bool HashLook(LookHash& h) const override;
 };
 
 }  // namespace camins

@@ -19,6 +19,7 @@ Prefab PathLook::AvaibleLine() {
     auto& trail = line.AddComponent<PathTrail>();
     trail.sortingOrder = MapDrawOrder::paths;
     trail.useWorldSpace = true;
+    trail.still = true;  // redrawn while it grows, kept once drawn
 
     GameObject& tip = GameObject::Create(kTipName, &line);
     auto& sparks = tip.AddComponent<ParticleSystem>();

@@ -98,4 +98,12 @@ void PathTrail::Paint(const PaintContext& ctx) {
   }
 }
 
+bool PathTrail::HashLook(LookHash& h) const {
+  LineRenderer::HashLook(h);
+  h.Mix(edgeWidth), h.Mix(edgeColor), h.Mix(dashColor);
+  h.Mix(dashWidth), h.Mix(dashLength), h.Mix(gapLength);
+  h.Mix(subdivisions);
+  return true;
+}
+
 }  // namespace camins

@@ -32,6 +32,7 @@ class PathTrail : public LineRenderer {
                                                   float gap);
 
   void Paint(const PaintContext& ctx) override;
+  bool HashLook(LookHash& h) const override;
 
  private:
   // Strokes drawn with the engine's line strips; they belong to no object.

@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/CameraBrain.h"
+#include "engine/drawing/Drawable.h"
 #include "engine/drawing/Graphics.h"
 #include "engine/drawing/Pictures.h"
 #include "engine/drawing/SpriteRenderer.h"
@@ -51,6 +52,14 @@ GameObject& Child(GameObject& parent, const std::string& name, Vector3 local = {
   GameObject& o = GameObject::Create(name, &parent);
   o.transform().SetLocalPosition(local);
   return o;
+}
+
+// The ground and decoration do not change while the map is shown: a software back end draws them
+// once into a picture that follows the view.
+void MarkStill(GameObject& o) {
+  for (auto& c : o.components())
+    if (auto* d = dynamic_cast<Drawable*>(c.get())) d->still = true;
+  for (std::size_t i = 0; i < o.childCount(); ++i) MarkStill(*o.GetChild(i));
 }
 
 // The map's own illustrated ground in place of the plain meadow: the picture holds the ground and
@@ -205,6 +214,7 @@ MapWorld BuildMapWorld(const MapLayout& layout, const MapTheme& theme) {
   GameObject& decoration = GameObject::Create("Decoration");
   MapDecorationBuilder::Build(layout, decoration);
   PaintGround(decoration, layout, theme);
+  MarkStill(decoration);
 
   // The path drawer keeps its own trail template; the lines it draws lie below it.
   GameObject& graphObject = GameObject::Create("Graph");

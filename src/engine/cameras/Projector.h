@@ -39,6 +39,8 @@ class Projector {
     return perspective_ ? (view_.rotation.Inverse() * (world - view_.position)).z : 0.f;
   }
   bool perspective() const { return perspective_; }
+  // The camera's view, for perspective passes.
+  const CameraView& view() const { return view_; }
   float screenHeight() const { return screenHeight_; }
 
  private:

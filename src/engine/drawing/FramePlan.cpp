@@ -21,16 +21,26 @@ namespace {
 
 struct Walker {
   FrameScene& out;
+  bool overlaysOnly = false;  // cameras and overlays, placed by the caller
   std::size_t order = 0;
 
   void Visit(GameObject& o, const Affine& parent, bool inOverlay) {
     if (!o.activeInHierarchy() || o.destroyPending()) return;
-    Affine world = parent * Affine::Local(o.transform());
+    Affine world = overlaysOnly ? parent : parent * Affine::Local(o.transform());
     std::size_t here = order++;
     for (auto& c : o.components()) {
       Component* comp = c.get();
       if (!comp->enabled()) continue;
-      if (auto* d = dynamic_cast<Drawable*>(comp)) {
+      if (overlaysOnly) {
+        if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+          if (!inOverlay) {
+            out.canvases.push_back({cv, world, here});
+            inOverlay = true;
+          }
+        } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+          out.cameras.push_back(cam);
+        }
+      } else if (auto* d = dynamic_cast<Drawable*>(comp)) {
         if (!inOverlay) out.drawables.push_back({d, world, here});
       } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
         if (!inOverlay) {
@@ -91,9 +101,9 @@ void WalkOverlay(GameObject& o, const Affine& world, std::optional<Rect> clip,
 
 }  // namespace
 
-FrameScene FrameScene::Collect() {
+FrameScene FrameScene::Collect(bool overlaysOnly) {
   FrameScene scene;
-  Walker walker{scene};
+  Walker walker{scene, overlaysOnly};
   for (Scene* s : Engine::Current().scenes().AllScenes())
     for (std::size_t i = 0; i < s->roots().size(); ++i)
       walker.Visit(*s->roots()[i], Affine::Identity(), false);

@@ -47,7 +47,8 @@ struct FrameScene {
   std::vector<PlacedDrawable> drawables;  // outside overlays
   std::vector<PlacedCanvas> canvases;     // root overlays
 
-  static FrameScene Collect();
+  // `overlaysOnly`: cameras and root overlays alone, their placements left to the caller.
+  static FrameScene Collect(bool overlaysOnly = false);
 };
 
 struct DrawStep {

@@ -102,6 +102,8 @@ void Graphics::Draw(Engine& engine) {
   renderer_.Clear(cleared                ? steps[0].clearColor
                   : plan.hasMainCamera() ? Color::Black()
                                          : emptyColor);
+  still_.NextFrame(renderer_);
+  bool firstWorld = true;
   for (std::size_t i = cleared ? 1 : 0; i < steps.size(); ++i) {
     const DrawStep& step = steps[i];
     renderer_.SetClip(step.clip ? &*step.clip : nullptr);
@@ -112,10 +114,17 @@ void Graphics::Draw(Engine& engine) {
         renderer_.DrawQuad(nullptr, q, {0, 0, 1, 1}, step.clearColor);
         break;
       }
-      case DrawStep::Kind::World:
-        for (const PlacedDrawable& d : step.drawables)
+      case DrawStep::Kind::World: {
+        // The main camera's still world, over the clear colour that it replaces.
+        std::size_t from = 0;
+        if (firstWorld && cleared) from = still_.Draw(renderer_, *this, step, steps[0].clearColor);
+        firstWorld = false;
+        for (std::size_t k = from; k < step.drawables.size(); ++k) {
+          const PlacedDrawable& d = step.drawables[k];
           d.drawable->Paint({renderer_, step.projector, *this, d.world});
+        }
         break;
+      }
       case DrawStep::Kind::Overlay: {
         const std::optional<Rect>* clip = &step.clip;
         for (const OverlayItem& item : FramePlan::OverlayItems(step)) {
@@ -137,9 +146,8 @@ void Graphics::Draw(Engine& engine) {
 }
 
 std::vector<Graphic*> Graphics::RaycastAll(Vector2 screenPoint) {
-  FrameScene scene = FrameScene::Collect();
   // Only overlays take touches: the world's drawables (a map's thousand) need no sorting here.
-  scene.drawables.clear();
+  FrameScene scene = FrameScene::Collect(true);
   RefreshCanvasPlacements(scene);
   FramePlan plan(scene, screenSize());
   Vector2 p = screenPoint;

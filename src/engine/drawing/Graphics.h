@@ -14,6 +14,7 @@
 #include "engine/core/FrameService.h"
 #include "engine/drawing/Renderer.h"
 #include "engine/drawing/Sprite.h"
+#include "engine/drawing/StillLayer.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 
@@ -50,6 +51,7 @@ class Graphics : public FrameService {
   // The frame drawn so far as a PNG file (the automation driver's `screenshot`); false, with a
   // log line, when it cannot be written.
   bool Screenshot(const std::string& pngPath) { return renderer_.SaveScreenshot(pngPath); }
+  const StillLayer& stillLayer() const { return still_; }
 
   // Shown touch-target graphics under a screen point (pixels from the top left), topmost first.
   std::vector<Graphic*> RaycastAll(Vector2 screenPoint);
@@ -70,6 +72,7 @@ class Graphics : public FrameService {
   Graphics* previous_;
   Sprite dot_;
   Sprite rounded_;
+  StillLayer still_;
   std::unordered_map<std::string, std::weak_ptr<Texture>> shared_;
 };
 

@@ -83,4 +83,14 @@ void LineRenderer::Paint(const PaintContext& ctx) {
   ctx.renderer.DrawTriangles(nullptr, v, idx);
 }
 
+bool LineRenderer::HashLook(LookHash& h) const {
+  h.Mix(startWidth), h.Mix(endWidth);
+  h.Mix(startColor), h.Mix(endColor);
+  h.Mix(useWorldSpace);
+  h.Mix(numCapVertices);
+  h.Mix(int(positions_.size()));
+  for (const Vector3& p : positions_) h.Mix(p);
+  return true;
+}
+
 }  // namespace camins

@@ -30,6 +30,7 @@ class LineRenderer : public Drawable {
   void SetColor(Color c) { startColor = endColor = c; }
 
   void Paint(const PaintContext& ctx) override;
+  bool HashLook(LookHash& h) const override;
 
  private:
   std::vector<Vector3> positions_;

@@ -61,6 +61,22 @@ class Renderer {
   // The last frame drew something roughly while it changed size (a zoom), and one more frame at
   // rest draws it properly.
   virtual bool DrewStandIns() const { return false; }
+
+  // A picture of the world's still part, for back ends that draw it slowly (a software renderer):
+  // drawn once, then shown moved and scaled while the view moves. Back ends without one draw
+  // everything every frame.
+  virtual bool HasStillLayer() const { return false; }
+  // Draw calls from here to EndStillLayer go into the layer, a w × h picture cleared to `color`,
+  // with no clip.
+  virtual bool BeginStillLayer(int w, int h, Color color) {
+    (void)w, (void)h, (void)color;
+    return false;
+  }
+  virtual void EndStillLayer() {}
+  // The layer on the screen, its pixel (x, y) at `offset` + `scale` × (x, y); drawn roughly.
+  virtual void ShowStillLayer(float scale, Vector2 offset) { (void)scale, (void)offset; }
+  // The layer's pixels go back to the system.
+  virtual void DropStillLayer() {}
 };
 
 }  // namespace camins

@@ -25,4 +25,13 @@ void SpriteRenderer::Paint(const PaintContext& ctx) {
   ctx.renderer.DrawQuad(sprite.texture.get(), q, sprite.UV(), color);
 }
 
+bool SpriteRenderer::HashLook(LookHash& h) const {
+  h.Mix(sprite.texture.get());
+  h.Mix(sprite.rect);
+  h.Mix(sprite.pivot.x), h.Mix(sprite.pivot.y), h.Mix(sprite.pixelsPerUnit);
+  h.Mix(color);
+  h.Mix(flipX), h.Mix(flipY);
+  return true;
+}
+
 }  // namespace camins

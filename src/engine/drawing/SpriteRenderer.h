@@ -18,6 +18,7 @@ class SpriteRenderer : public Drawable {
   // The sprite's rectangle in the object's own units.
   Rect LocalBounds() const;
   void Paint(const PaintContext& ctx) override;
+  bool HashLook(LookHash& h) const override;
 };
 
 }  // namespace camins

@@ -24,8 +24,12 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(Vector3 d) {
-  return AngleAxis(d.y, Vector3::Up()) * AngleAxis(d.x, Vector3::Right()) *
-         AngleAxis(d.z, Vector3::Forward());
+  // A turn of no degrees is no turn: most objects have none, and every world position asks.
+  Quaternion q;
+  if (d.y != 0) q = AngleAxis(d.y, Vector3::Up());
+  if (d.x != 0) q = q * AngleAxis(d.x, Vector3::Right());
+  if (d.z != 0) q = q * AngleAxis(d.z, Vector3::Forward());
+  return q;
 }
 
 Quaternion Quaternion::operator*(const Quaternion& o) const {

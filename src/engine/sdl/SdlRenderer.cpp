@@ -107,6 +107,8 @@ SdlRenderer::~SdlRenderer() {
   fonts_.reset();
   copies_.reset();
   scratch_.reset();
+  layer_.reset();
+  band_.reset();
   // Textures still held by the game free nothing from here on.
   alive_.reset();
   if (imageStarted_) IMG_Quit();
@@ -232,6 +234,11 @@ void SdlRenderer::DrawQuad(const Texture* texture, const Quad& q, const Rect& uv
     // roughly, several times faster; the next frame at rest copies it smoothly.
     const bool rough = copies_ && !held && (src.w != int(dst.w) || src.h != int(dst.h)) &&
                        dst.w * dst.h >= kRoughScaleArea && t->opaque() && c.a == 255;
+    if (rough && flip && c.r == 255 && c.g == 255 && c.b == 255 &&
+        DrawMirroredRoughly(*t, src, dst, flip)) {
+      copies_->DrewStandIn();
+      return;
+    }
     if (rough) {
       SDL_SetTextureScaleMode(h, SDL_ScaleModeNearest);
       copies_->DrewStandIn();
@@ -329,6 +336,9 @@ bool SdlRenderer::DrawCachedShape(const SdlTexture* t, const std::vector<SDL_Ver
   auto both = [&](std::int64_t value) { shape.Mix(value), form.Mix(value); };
   both(t ? std::int64_t(t->serial()) : 0);
   both(std::int64_t(v.size()));
+  // The still layer's shapes apart from the screen's: pictures of shapes a part of a pixel off
+  // stand in for each other, and the screen at rest shows only its own.
+  both(inLayer_ ? 1 : 0);
   std::vector<Vector2> outline;
   outline.reserve(v.size());
   for (const SDL_Vertex& x : v) {
@@ -365,6 +375,48 @@ bool SdlRenderer::DrawCachedShape(const SdlTexture* t, const std::vector<SDL_Ver
   return true;
 }
 
+bool SdlRenderer::DrawMirroredRoughly(const SdlTexture& picture, const SDL_Rect& src,
+                                      const SDL_FRect& dst, int flip) {
+  constexpr int kBandRows = 32;
+  SDL_Surface* in = picture.pixels();
+  const int w = int(std::lround(dst.w)), h = int(std::lround(dst.h));
+  if (!in || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 ||
+      src.x + src.w > in->w || src.y + src.h > in->h)
+    return false;
+  if (!band_ || band_->width() < w) {
+    band_.reset();
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, w, kBandRows);
+    if (!t) return false;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    band_ = std::make_unique<SdlTexture>(t, nullptr, w, kBandRows, true, ++serial_, alive_);
+  }
+  const bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
+  // The texel column of each pixel, at its centre.
+  std::vector<int> texel(static_cast<std::size_t>(w));
+  for (int x = 0; x < w; ++x) {
+    const int u = std::min(src.w - 1, int((std::int64_t(x) * 2 + 1) * src.w / (2 * w)));
+    texel[std::size_t(x)] = src.x + (mirrorX ? src.w - 1 - u : u);
+  }
+  const int x0 = int(std::lround(dst.x)), y0 = int(std::lround(dst.y));
+  for (int top = 0; top < h; top += kBandRows) {
+    const int rows = std::min(kBandRows, h - top);
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(band_->handle(), nullptr, &memory, &pitch) != 0) return false;
+    for (int y = 0; y < rows; ++y) {
+      const int v = std::min(src.h - 1, int((std::int64_t(top + y) * 2 + 1) * src.h / (2 * h)));
+      const Uint32* from = Row(in, src.y + (mirrorY ? src.h - 1 - v : v));
+      Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(memory) + std::size_t(y) * pitch);
+      for (int x = 0; x < w; ++x) to[x] = from[texel[std::size_t(x)]];
+    }
+    SDL_UnlockTexture(band_->handle());
+    SDL_Rect part{0, 0, w, rows}, onto{x0, y0 + top, w, rows};
+    SDL_RenderCopy(renderer_, band_->handle(), &part, &onto);
+  }
+  return true;
+}
+
 void SdlRenderer::DrawScaled(const SdlTexture& picture, const SDL_Rect* part,
                              const SDL_FRect& dst) {
   // The software renderer scales and blends in one pass several times slower than it scales
@@ -398,6 +450,62 @@ void SdlRenderer::DrawScaled(const SdlTexture& picture, const SDL_Rect* part,
   SDL_SetTextureBlendMode(scratch_->handle(), mode);
   SDL_FRect to{dst.x, dst.y, float(w), float(h)};
   SDL_RenderCopyF(renderer_, scratch_->handle(), &scaled, &to);
+}
+
+bool SdlRenderer::BeginStillLayer(int w, int h, Color color) {
+  if (!software_ || w <= 0 || h <= 0) return false;
+  if (!layer_ || layer_->width() != w || layer_->height() != h) {
+    layer_.reset();
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return false;
+    layer_ = std::make_unique<SdlTexture>(t, nullptr, w, h, true, ++serial_, alive_);
+  }
+  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, layer_->handle()) != 0) return false;
+  inLayer_ = true;
+  beforeLayer_ = before;
+  const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+void SdlRenderer::EndStillLayer() {
+  if (!inLayer_) return;
+  SDL_SetRenderTarget(renderer_, beforeLayer_);
+  beforeLayer_ = nullptr;
+  inLayer_ = false;
+}
+
+void SdlRenderer::ShowStillLayer(float scale, Vector2 offset) {
+  if (!layer_ || scale <= 0) return;
+  SDL_Texture* h = layer_->handle();
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_SetTextureBlendMode(h, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(h, SDL_ScaleModeNearest);
+  if (std::fabs(scale - 1) < 1e-4f) {
+    // Moved only: whole pixels, a plain copy.
+    SDL_Rect dst{int(std::lround(offset.x)), int(std::lround(offset.y)), layer_->width(),
+                 layer_->height()};
+    SDL_RenderCopy(renderer_, h, nullptr, &dst);
+  } else {
+    // Only the part that covers the screen: SDL scales a copy reaching past the screen's edge
+    // into a temporary picture of its whole size first.
+    SDL_Rect src{int(std::lround(-offset.x / scale)), int(std::lround(-offset.y / scale)),
+                 int(std::lround(float(outW) / scale)), int(std::lround(float(outH) / scale))};
+    src.x = std::clamp(src.x, 0, layer_->width() - 1);
+    src.y = std::clamp(src.y, 0, layer_->height() - 1);
+    src.w = std::clamp(src.w, 1, layer_->width() - src.x);
+    src.h = std::clamp(src.h, 1, layer_->height() - src.y);
+    SDL_Rect dst{0, 0, outW, outH};
+    SDL_RenderCopy(renderer_, h, &src, &dst);
+  }
+  // Never rested on: the frame at rest draws the world sharp again.
+  if (copies_) copies_->DrewStandIn();
 }
 
 std::unique_ptr<SdlTexture> SdlRenderer::DrawShape(const SdlTexture* t,

@@ -47,6 +47,12 @@ class SdlRenderer : public Renderer {
   FontEngine& fonts() override { return *fonts_; }
   bool SaveScreenshot(const std::string& pngPath) override;
   bool DrewStandIns() const override { return copies_ && copies_->drewStandIns(); }
+  // Under the software renderer only: the accelerated ones draw the world fast enough as it is.
+  bool HasStillLayer() const override { return software_; }
+  bool BeginStillLayer(int w, int h, Color color) override;
+  void EndStillLayer() override;
+  void ShowStillLayer(float scale, Vector2 offset) override;
+  void DropStillLayer() override { layer_.reset(); }
 
   // A texture of this renderer from a surface of any format, which it takes.
   std::shared_ptr<SdlTexture> MakeTexture(SDL_Surface* surface);
@@ -65,6 +71,11 @@ class SdlRenderer : public Renderer {
   // a picture drawn once; false when these cannot be, and are to be drawn as they are.
   bool DrawCachedShape(const SdlTexture* t, const std::vector<SDL_Vertex>& v,
                        const std::vector<int>& indices);
+  // An opaque picture's part mirrored and scaled without smoothing into `dst`, a band of rows at
+  // a time through a picture of its own: SDL mirrors through temporary pictures many times
+  // slower. False when it cannot be.
+  bool DrawMirroredRoughly(const SdlTexture& picture, const SDL_Rect& src, const SDL_FRect& dst,
+                           int flip);
   // A picture, or a part of it, drawn scaled into `dst`, blended.
   void DrawScaled(const SdlTexture& picture, const SDL_Rect* part, const SDL_FRect& dst);
   std::unique_ptr<SdlTexture> DrawShape(const SdlTexture* t, const std::vector<SDL_Vertex>& v,
@@ -75,6 +86,10 @@ class SdlRenderer : public Renderer {
   std::unique_ptr<SdlFontEngine> fonts_;
   std::unique_ptr<SoftwareQuadCache> copies_;
   std::unique_ptr<SdlTexture> scratch_;  // where DrawScaled scales
+  std::unique_ptr<SdlTexture> layer_;    // the still layer
+  std::unique_ptr<SdlTexture> band_;     // where DrawMirroredRoughly mirrors
+  SDL_Texture* beforeLayer_ = nullptr;   // the target drawn to before it
+  bool inLayer_ = false;                 // drawing into it
   bool software_ = false;
   bool imageStarted_ = false;
   std::uint64_t serial_ = 0;

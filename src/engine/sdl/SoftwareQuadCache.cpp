@@ -140,11 +140,18 @@ const SdlTexture* SoftwareQuadCache::FindShape(
   const bool held = seenLately && s.lastShape == key.shape;
   s.lastShape = key.shape;
   s.lastFrame = frame_;
-  if (s.picture && s.pictureShape == key.shape) return s.picture.get();
+  // A picture drawn for a shape a part of a pixel off stands in only while it moves: held, the
+  // shape is drawn as it is, the same however the view came to rest.
+  if (s.picture && s.pictureShape == key.shape && (s.exact || !held)) {
+    if (!s.exact) drewStandIns_ = true;
+    return s.picture.get();
+  }
   if (s.picture && !held && StandsIn(s, key)) {
-    // Within a part of a pixel in size too (a pan's rounding): the same shape, from now on.
+    // Within a part of a pixel in size too (a pan's rounding): the same shape while it moves.
     if (std::fabs(key.extent - s.pictureExtent) < kStandInTolerance) {
       s.pictureShape = key.shape;
+      s.exact = false;
+      drewStandIns_ = true;
       return s.picture.get();
     }
     scale = key.extent / s.pictureExtent;
@@ -162,6 +169,7 @@ const SdlTexture* SoftwareQuadCache::FindShape(
   if (!s.picture) return nullptr;
   pixels_ += size;
   s.pictureShape = key.shape;
+  s.exact = true;
   s.pictureExtent = key.extent;
   s.pictureOutline = std::move(key.outline);
   return s.picture.get();

@@ -93,6 +93,7 @@ class SoftwareQuadCache {
   struct Shape {
     std::unique_ptr<SdlTexture> picture;
     std::uint64_t pictureShape = 0;  // the shape the picture shows, its size and outline
+    bool exact = false;              // drawn for that shape, not a part of a pixel off
     float pictureExtent = 0;
     std::vector<Vector2> pictureOutline;
     std::uint64_t lastShape = 0;
