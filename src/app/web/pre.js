@@ -3,7 +3,9 @@
 
 // The classroom server that serves this page serves the content too: relative content addresses
 // are read against the page's own folder.
-Module['arguments'] = ['--data-dir', '/camins', '--content-url', new URL('.', location.href).href];
+// The packaged defaults' pictures and sounds are served beside the page too, not packed.
+Module['arguments'] = ['--data-dir', '/camins', '--content-url', new URL('.', location.href).href,
+                       '--assets-url', new URL('assets/', location.href).href];
 
 // A few of the desktop's options from the page's address, for tests and figures: "?stats" prints
 // the frame statistics line in the console every 300 drawn frames; "?seed=N&fixed-dt=S" fix the
@@ -35,6 +37,8 @@ Module['arguments'] = ['--data-dir', '/camins', '--content-url', new URL('.', lo
   }]);
 })();
 
+// The save folder is read back into memory once the program's memory exists (its files are written
+// there), and main() waits for it, so that no progress is ever missed or written over.
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
   FS.mkdir('/camins');
   FS.mount(IDBFS, {}, '/camins');
@@ -44,6 +48,31 @@ Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
     if (err) console.error('Camins: the browser storage cannot be read: ' + err);
     removeRunDependency('camins-storage');
   });
+}]);
+
+// What would otherwise come in turn after the download is started as soon as this script has asked
+// for the program and the packed assets, while they download and compile: opening the save
+// folder's database (which the read above then finds open), and, just after, the canvas's WebGL
+// context and the audio context, which a browser may take a few hundred milliseconds to make. SDL
+// takes both as they are: the context's attributes are the ones SDL's renderer asks for.
+Module['preInit'] = [].concat(Module['preInit'] || [], [function () {
+  IDBFS.getDB('/camins', function () {
+    // An error is told by the read itself.
+  });
+  setTimeout(function () {
+    try {
+      Module['canvas'].getContext('webgl', {alpha: false, depth: true, stencil: false, antialias: false});
+    } catch (e) {
+      // SDL makes it itself, and says so when it cannot.
+    }
+    try {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (Context && !(Module['SDL2'] && Module['SDL2'].audioContext))
+        Module['SDL2'] = {audioContext: new Context()};
+    } catch (e) {
+      // Likewise: SDL's audio tries again, and the game goes on silently without it.
+    }
+  }, 0);
 }]);
 
 // Writes the save folder to IndexedDB; called after every save. Saves that come while one write
