@@ -151,13 +151,9 @@ async function keptInBackground(page, server) {
   if (!want) return '';
   const t0 = Date.now();
   try {
-    await page.waitForFunction(async (n) => {
-      for (const name of await caches.keys())
-        if (name.startsWith('camins-media-') && (await (await caches.open(name)).keys()).length >= n) return true;
-      return false;
-    }, want, { timeout: 60000, polling: 250 });
+    await harness.waitCached(page, 'camins-media-', want, 60000);
   } catch (e) {
-    return `The service worker did not keep the ${want} served assets within 60 s`;
+    return `The service worker did not keep the served assets: ${e.message}`;
   }
   const fetched = server.requests().split('\n').filter((l) => / \/assets\/\S+ 200/.test(l));
   const bytes = fetched.reduce((n, l) => n + fs.statSync(path.join(www, l.match(/ \/(assets\/\S+) /)[1])).size, 0);

@@ -175,11 +175,7 @@ async function main() {
     step('the worker keeps the packaged defaults\' served pictures and sounds');
     const media = fs.readFileSync(path.join(www, 'sw.js'), 'utf8').match(/^const MEDIA = '([^']*)'/m)[1].split(' ');
     expect('the worker names the packaged media', PACKAGED.every((f) => media.includes(f)));
-    await game.page.waitForFunction(async (n) => {
-      for (const name of await caches.keys())
-        if (name.startsWith('camins-media-') && (await (await caches.open(name)).keys()).length === n) return true;
-      return false;
-    }, media.length, { timeout: 60000, polling: 250 });
+    await harness.waitCached(game.page, 'camins-media-', media.length, 60000);
 
     step('with the server gone the app opens and the fetched module plays its content');
     requests.push(server.requests());
@@ -230,10 +226,10 @@ async function main() {
     await game.screenshot('06-new-content');
     // The new worker takes over and clears the old build's files away.
     const want = 'camins-build-' + buildOf(build2.www);
-    await game.page.waitForFunction(async (name) => {
+    await harness.waitInPage(game.page, `the one build cache ${want}`, async (name) => {
       const builds = (await caches.keys()).filter((k) => k.startsWith('camins-build-'));
       return builds.length === 1 && builds[0] === name;
-    }, want, { timeout: 30000, polling: 250 });
+    }, want, 30000);
 
     expect('errors in the page: ' + game.errors.join('; '), game.errors.length === 0);
     console.log(`web offline: ${((Date.now() - started) / 1000).toFixed(1)} s`);
