@@ -50,67 +50,15 @@ Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
   });
 }]);
 
-// What would otherwise come in turn once the download is in is started while it downloads and
-// compiles: opening the save folder's database (which the read above then finds open), and the
-// canvas's WebGL context and the audio context, which a browser may take a few hundred
-// milliseconds to make. Those two block the page while they are made, so they wait until the
-// program is compiling on the browser's own threads. SDL takes both as they are: the context's
-// attributes are the ones SDL's renderer asks for.
-function caminsOpenContexts() {
-  try {
-    Module['canvas'].getContext('webgl', {alpha: false, depth: true, stencil: false, antialias: false});
-  } catch (e) {
-    // SDL makes it itself, and says so when it cannot.
-  }
-  try {
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (Context && !(Module['SDL2'] && Module['SDL2'].audioContext))
-      Module['SDL2'] = {audioContext: new Context()};
-  } catch (e) {
-    // Likewise: SDL's audio tries again, and the game goes on silently without it.
-  }
-}
-
+// The save folder's database is opened while the program and the packed assets download and
+// compile (on a fresh profile that is when the browser makes it); the read above finds it open.
+// The canvas's WebGL context and the audio context stay with SDL: made here as well, they slowed a
+// cold start, where they compete with the compile for the processor.
 Module['preInit'] = [].concat(Module['preInit'] || [], [function () {
   IDBFS.getDB('/camins', function () {
     // An error is told by the read itself.
   });
 }]);
-
-// The program compiled as it downloads, as emscripten does it, with the contexts made meanwhile.
-Module['instantiateWasm'] = function (imports, receive) {
-  var options = {credentials: 'same-origin'};
-  function whole() {
-    return fetch(wasmBinaryFile, options).then(function (response) {
-      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-      return response.arrayBuffer();
-    }).then(function (bytes) {
-      return WebAssembly.instantiate(bytes, imports);
-    });
-  }
-  var compiled;
-  if (typeof WebAssembly.instantiateStreaming === 'function') {
-    compiled = fetch(wasmBinaryFile, options).then(function (response) {
-      var streaming = WebAssembly.instantiateStreaming(response, imports);
-      setTimeout(caminsOpenContexts, 0);
-      // A server that sends the program under another type than application/wasm.
-      return streaming.catch(function (err) {
-        console.log('Camins: the program is compiled once downloaded whole: ' + err);
-        return whole();
-      });
-    });
-  } else {
-    setTimeout(caminsOpenContexts, 0);
-    compiled = whole();
-  }
-  compiled.then(function (result) {
-    receive(result.instance, result.module);
-  }, function (err) {
-    console.error('Camins: the program cannot be compiled: ' + err);
-    abort(err);
-  });
-  return {};
-};
 
 // Writes the save folder to IndexedDB; called after every save. Saves that come while one write
 // is under way are written together once it ends.
