@@ -29,6 +29,7 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 include_directories(SYSTEM "${CAMINS_WEB_PREFIX}/include/camins-headers")
 
 set(CAMINS_WEB_DIR "${CMAKE_SOURCE_DIR}/src/app/web")
+# scripts/build-web names its fonts cut to the game's letters.
 set(CAMINS_WEB_FONTS_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Where DejaVuSans.ttf is")
 # What is packed at /assets: scripts/build-web's copy of assets/ made for download.
 set(CAMINS_WEB_ASSETS "${CMAKE_SOURCE_DIR}/assets" CACHE PATH "The assets to pack")
@@ -64,5 +65,6 @@ function(camins_web_executable target)
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${assets}/*")
   list(FILTER packed EXCLUDE REGEX "^${assets}/content/|\\.(md|svg)$")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-               "${CAMINS_WEB_DIR}/shell.html" "${CAMINS_WEB_DIR}/pre.js" ${packed})
+               "${CAMINS_WEB_DIR}/shell.html" "${CAMINS_WEB_DIR}/pre.js" ${packed}
+               "${CAMINS_WEB_FONTS_DIR}/DejaVuSans.ttf" "${CAMINS_WEB_FONTS_DIR}/DejaVuSans-Bold.ttf")
 endfunction()

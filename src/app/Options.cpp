@@ -15,8 +15,8 @@ bool ParseNumber(const std::string& text, double& out) {
 
 const char* Usage() {
   return "usage: camins [--headless] [--size WxH] [--fixed-dt S] [--frames N] [--seed N]\n"
-         "              [--data-dir DIR] [--assets DIR] [--content-url URL] [--catalogue FILE]\n"
-         "              [--class CODE]\n"
+         "              [--data-dir DIR] [--assets DIR] [--assets-url URL] [--content-url URL]\n"
+         "              [--catalogue FILE] [--class CODE]\n"
          "              [--script FILE|-] [--idle-sleep] [--stats] [--frame-times FILE]\n"
          "              [--log FILE]\n";
 }
@@ -45,6 +45,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--assets") {
       if (!value(o.assetsDir)) return std::nullopt;
+    } else if (a == "--assets-url") {
+      if (!value(o.assetsUrl)) return std::nullopt;
     } else if (a == "--content-url") {
       if (!value(o.contentUrl)) return std::nullopt;
     } else if (a == "--catalogue") {

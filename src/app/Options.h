@@ -10,6 +10,7 @@ namespace camins::app {
 struct Options {
   std::string dataDir;  // empty: the per-user preferences folder
   std::string assetsDir;
+  std::string assetsUrl;  // packaged files missing from the assets folder are fetched from here
   std::string contentUrl = "http://127.0.0.1:8765/";
   std::string catalogue;
   std::string classCode;  // joins that class (kept in the data folder); empty: as before

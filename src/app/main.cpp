@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   Engine engine;
   if (options->seed) engine.random().InitState(*options->seed);
   if (!options->assetsDir.empty()) engine.paths().assetsDir = options->assetsDir;
+  engine.paths().assetsUrl = options->assetsUrl;
 
   if (!window.Open(
           {options->headless, options->width, options->height, "Camins", !options->sizeGiven}))

@@ -1,7 +1,9 @@
 // The question media of HUD_Game: pictures and sounds fetched from the content server when a
 // question is laid out, pictures faded in, the question sound played when it arrives. A download
 // that ends after its question has been left is dropped, never shown on the next one. A packaged
-// default's media are read from the assets folder instead: they must work with no network.
+// default's media are read from the assets folder instead: they must work with no network. The web
+// build leaves them out of its packed assets and fetches them from beside the page (its service
+// worker keeps them for offline play).
 #include <cctype>
 #include <optional>
 #include <vector>
@@ -62,13 +64,14 @@ Routine HUD_Game::GetImage(std::string url, Image* img) {
     lost();
     co_return;
   }
-  const bool packaged = quiz.packaged;
+  const std::string served = quiz.packaged ? Resources::AssetAddress(url) : "";
+  const bool packaged = quiz.packaged && served.empty();
   HttpRequest request;
   if (packaged) {
     // A frame later, as a download would land: the question is laid out whole first.
     co_await NextFrame{};
   } else {
-    const std::string address = MediaAddress(url);
+    const std::string address = quiz.packaged ? served : MediaAddress(url);
     if (address.empty()) {
       Log::Error(Where(actualQuestion) + ": picture " + url + " refused: only http and https");
       lost();
@@ -123,12 +126,13 @@ Routine HUD_Game::GetSound(std::string url, AudioSource* audio) {
     target->Stop();
     target->clip = nullptr;
   }
-  const bool packaged = quiz.packaged;
+  const std::string served = quiz.packaged ? Resources::AssetAddress(url) : "";
+  const bool packaged = quiz.packaged && served.empty();
   HttpRequest request;
   if (packaged) {
     co_await NextFrame{};
   } else {
-    const std::string address = MediaAddress(url);
+    const std::string address = quiz.packaged ? served : MediaAddress(url);
     if (address.empty()) {
       Log::Error(Where(actualQuestion) + ": sound " + url + " refused: only http and https");
       if (questionSound) questionSound->SetActive(false);

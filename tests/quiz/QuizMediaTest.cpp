@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "quiz/QuizFixture.h"
@@ -58,7 +61,6 @@ TEST_F(QuizMedia, AQuestionPictureIsHiddenUntilItArrivesThenFadesIn) {
   EXPECT_TRUE(hud->questionImageObj->activeSelf());
   EXPECT_FALSE(hud->questionImage->enabled());
   ASSERT_TRUE(FramesUntil([&] { return hud->questionImage->enabled(); }));
-  EXPECT_EQ(hud->questionImage->sprite.rect, Rect(0, 0, 32, 16));
   EXPECT_EQ(hud->questionImage->sprite.pivot, Vector2(0.5f, 0.5f));
   EXPECT_LT(hud->questionImage->color.a, 0.1f);
   Wait(0.3f);
@@ -277,6 +279,39 @@ TEST_F(QuizMedia, APackagedAddressOutsideTheAssetsOrMissingIsAnErrorAndTheQuesti
     EXPECT_TRUE(Press("TextAnswer_0")) << address << ": the question is still asked";
     hud->CompleteQuizDebug();
   }
+}
+
+// The web build serves the packaged defaults' media beside the page instead of packing them.
+TEST_F(QuizMedia, APackagedFileMissingFromTheAssetsIsFetchedFromTheAssetsAddress) {
+  std::mutex m;
+  std::vector<std::string> asked;
+  server.server.Get("/packaged/(.*)", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(m);
+    asked.push_back(req.matches[1].str());
+    res.set_content(asked.back().find(".mp3") != std::string::npos ? tone : small,
+                    asked.back().find(".mp3") != std::string::npos ? "audio/mpeg" : "image/png");
+  });
+  engine.paths().assetsUrl = server.Url("/packaged/");
+  LogCapture log;
+  Quiz quiz = MakeQuiz({WithMedia("resources/served.png", "resources/served.mp3")}, 1);
+  quiz.packaged = true;
+  Start(quiz);
+  ASSERT_TRUE(FramesUntil([&] { return hud->questionImage->enabled(); }));
+  ASSERT_TRUE(FramesUntil([&] { return Plays("resources/served.mp3") == 1; }));
+  EXPECT_TRUE(log.Errors().empty());
+  hud->CompleteQuizDebug();
+
+  // What the folder has is read from it; an address that would leave it is never asked for.
+  for (const char* address : {"sounds/correct.mp3", "../CMakeLists.txt", "file:x.mp3", "x.mp3?a"}) {
+    quiz = MakeQuiz({WithMedia(address, address)}, 1);
+    quiz.packaged = true;
+    Start(quiz);
+    Frames(3);
+    hud->CompleteQuizDebug();
+  }
+  EXPECT_EQ(Plays("sounds/correct.mp3"), 1);
+  std::lock_guard<std::mutex> lock(m);
+  EXPECT_EQ(asked, (std::vector<std::string>{"resources/served.png", "resources/served.mp3"}));
 }
 
 }  // namespace

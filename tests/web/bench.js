@@ -1,6 +1,7 @@
 // Figures of the web build in headless Chromium over loopback, for bench/README.md: the download
-// (gzip), the time from the page's start to the first drawn frame and to the shown main menu, and
-// frame times while the game draws (the browser's frame callbacks, and the game's own split).
+// (gzip) before the first drawn frame and what the service worker fetches after it, the time from
+// the page's start to the first drawn frame and to the shown main menu, with the steps before it,
+// and frame times while the game draws (the browser's frame callbacks, and the game's own split).
 //
 //   node bench.js CAMINS_TOOL WEB_BUILD_DIR CONTENT_DIR [RUNS]
 'use strict';
@@ -27,19 +28,51 @@ function percentile(xs, q) {
   return s[Math.min(s.length - 1, Math.max(0, Math.ceil(q * s.length) - 1))];
 }
 
+// The build's files as a browser gets them (the gzip copies beside them, which camins-tool serve
+// sends), and the served assets that the service worker fetches once the first frame is drawn.
 function sizes() {
   let raw = 0;
   let gz = 0;
   const rows = [];
-  for (const f of ['camins.html', 'camins.js', 'camins.wasm', 'camins.data']) {
+  const names = fs.readdirSync(www).filter((f) => /^camins\.([0-9a-f]+\.)?(js|wasm|data)$/.test(f));
+  for (const f of ['camins.html', ...names.sort()]) {
     const bytes = fs.readFileSync(path.join(www, f));
-    const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+    const copy = path.join(www, f + '.gz');
+    const packed = fs.existsSync(copy) ? fs.statSync(copy).size : zlib.gzipSync(bytes, { level: 9 }).length;
     raw += bytes.length;
     gz += packed;
     rows.push(`| ${f} | ${(bytes.length / 1e6).toFixed(2)} MB | ${(packed / 1e6).toFixed(2)} MB |`);
   }
-  rows.push(`| all | ${(raw / 1e6).toFixed(2)} MB | ${(gz / 1e6).toFixed(2)} MB |`);
+  rows.push(`| before the first frame | ${(raw / 1e6).toFixed(2)} MB | ${(gz / 1e6).toFixed(2)} MB |`);
+  const served = listFiles(path.join(www, 'assets'));
+  const bytes = served.reduce((n, f) => n + fs.statSync(f).size, 0);
+  if (served.length) {
+    rows.push(`| assets/ (${served.length} files, fetched after the first frame) | ` +
+      `${(bytes / 1e6).toFixed(2)} MB | ${(bytes / 1e6).toFixed(2)} MB |`);
+  }
   return rows;
+}
+
+function listFiles(dir) {
+  if (!fs.existsSync(dir)) return [];
+  return fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
+    e.isDirectory() ? listFiles(path.join(dir, e.name)) : [path.join(dir, e.name)]);
+}
+
+// The page's own downloads that ended before its first drawn frame, as sent (gzip), in bytes.
+function downloadedBeforeFirstFrame() {
+  const first = performance.getEntriesByName('camins-first-frame')[0].startTime;
+  return performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))
+    .filter((e) => e.responseEnd <= first).reduce((n, e) => n + e.transferSize, 0);
+}
+
+// When the program, the packed assets and the audio were in (ms from the page's start).
+function startSteps() {
+  const end = (re) => {
+    const e = performance.getEntriesByType('resource').find((r) => re.test(r.name));
+    return e ? e.responseEnd : NaN;
+  };
+  return { js: end(/camins\.[0-9a-f.]*js$/), wasm: end(/\.wasm$/), data: end(/\.data$/) };
 }
 
 // Wraps the page's frame callbacks before the game starts, to time each one.
@@ -112,6 +145,22 @@ async function drag(page, game, from, to, ms) {
   return { times, drawn, gaps: starts.slice(1).map((t, i) => t - starts[i]), seconds: (Date.now() - t0) / 1000 };
 }
 
+// Waits until the service worker holds every served asset; what it fetched and how long it took.
+async function keptInBackground(page, server) {
+  const want = listFiles(path.join(www, 'assets')).length;
+  if (!want) return '';
+  const t0 = Date.now();
+  try {
+    await harness.waitCached(page, 'camins-media-', want, 60000);
+  } catch (e) {
+    return `The service worker did not keep the served assets: ${e.message}`;
+  }
+  const fetched = server.requests().split('\n').filter((l) => / \/assets\/\S+ 200/.test(l));
+  const bytes = fetched.reduce((n, l) => n + fs.statSync(path.join(www, l.match(/ \/(assets\/\S+) /)[1])).size, 0);
+  return `Fetched after the first frame by the service worker: ${fetched.length} files, ` +
+    `${(bytes / 1e6).toFixed(2)} MB, all kept ${((Date.now() - t0) / 1000).toFixed(1)} s after the first frame`;
+}
+
 async function main() {
   const chromium = harness.findChromium();
   const server = await harness.startServer(tool, content, www);
@@ -119,6 +168,9 @@ async function main() {
   const firstFrame = [];
   const runtimeReady = [];
   const menuShown = [];
+  const before = [];
+  const steps = [];
+  let background = '';
   const rows = [];
   let statsLine = '';
   try {
@@ -133,9 +185,12 @@ async function main() {
       });
       firstFrame.push(await page.evaluate(() => performance.getEntriesByName('camins-first-frame')[0].startTime));
       runtimeReady.push(await page.evaluate(() => performance.getEntriesByName('camins-runtime-ready')[0].startTime));
+      before.push(await page.evaluate(downloadedBeforeFirstFrame));
+      steps.push(await page.evaluate(startSteps));
       await game.waitShown('StartButton', 30000);
       menuShown.push(await page.evaluate(() => performance.now()));
       if (run === 0) {
+        background = await keptInBackground(page, server);
         rows.push(describe('main menu, still', await frames(page, game, 5000)));
         await game.tap('StartButton');
         rows.push(describe('menu → module cards', await frames(page, game, 2000)));
@@ -159,7 +214,12 @@ async function main() {
   console.log('Download (what a browser fetches; camins-tool serve sends the gzip copies):\n');
   console.log('| file | size | gzip -9 |\n|---|---|---|');
   console.log(sizes().join('\n'));
-  console.log(`\nDownloaded, compiled and the storage read (main() starts), ${RUNS} runs: median ` +
+  console.log(`\nDownloaded before the first frame (the page's own requests, as sent), ${RUNS} runs: median ` +
+    `${(median(before) / 1e6).toFixed(2)} MB`);
+  if (background) console.log(background);
+  for (const [name, what] of [['js', 'script'], ['wasm', 'program'], ['data', 'packed assets']])
+    console.log(`The ${what} downloaded: median ${median(steps.map((s) => s[name])).toFixed(0)} ms`);
+  console.log(`Downloaded, compiled and the storage read (main() starts), ${RUNS} runs: median ` +
     `${median(runtimeReady).toFixed(0)} ms, worst ${Math.max(...runtimeReady).toFixed(0)} ms`);
   console.log(`First drawn frame after the page starts loading: median ` +
     `${median(firstFrame).toFixed(0)} ms, worst ${Math.max(...firstFrame).toFixed(0)} ms`);

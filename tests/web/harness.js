@@ -102,6 +102,26 @@ async function launchProfile(chromium, dir, options) {
   return driver.launchPersistentContext(dir, { ...launchOptions(chromium), ...options });
 }
 
+// Polls `fn(arg)` in the page until it resolves to a true value. (waitForFunction would take the
+// promise of an async function for a true value at once.)
+async function waitInPage(page, what, fn, arg, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    if (await page.evaluate(fn, arg)) return;
+    if (Date.now() > end) throw new Error(`waited ${timeoutMs} ms for ${what}`);
+    await page.waitForTimeout(250);
+  }
+}
+
+// Waits until the page's caches hold a cache named with `prefix` of at least `count` entries.
+function waitCached(page, prefix, count, timeoutMs) {
+  return waitInPage(page, `${count} entries in a cache ${prefix}*`, async ([p, n]) => {
+    for (const name of await caches.keys())
+      if (name.startsWith(p) && (await (await caches.open(name)).keys()).length >= n) return true;
+    return false;
+  }, [prefix, count], timeoutMs);
+}
+
 // One page of the game in a browser context (the context keeps its IndexedDB across reloads).
 class GamePage {
   constructor(page, outDir) {
@@ -214,4 +234,4 @@ class GamePage {
   }
 }
 
-module.exports = { findChromium, skip, ready, browserReady, startServer, launch, launchProfile, GamePage, execFileSync };
+module.exports = { findChromium, skip, ready, browserReady, startServer, launch, launchProfile, GamePage, waitInPage, waitCached, execFileSync };

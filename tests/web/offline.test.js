@@ -1,12 +1,13 @@
 // The web build as a tablet app in headless Chromium: installable; once opened with the classroom
 // server there, it opens and plays with the server gone (a module fetched before plays the
-// content it got, pictures included; one never fetched plays the packaged default); and when the
+// content it got, pictures included; one never fetched plays the packaged default, whose pictures
+// and sounds, served beside the page, the worker fetched after the first frame); and when the
 // server comes back with new content and a new build, the next start runs both, the progress kept.
 //
 //   node offline.test.js CAMINS_TOOL WEB_BUILD_DIR EMCC_OUTPUT_DIR CONTENT_DIR OUT_DIR
 //
-// EMCC_OUTPUT_DIR holds the page, script, program and assets as emcc made them: the test makes a
-// second build from them with scripts/web-package. Skipped (77) like playthrough.js when the web
+// EMCC_OUTPUT_DIR holds the page, script, program and assets as emcc made them, and the served
+// assets: the test makes a second build from them with scripts/web-package. Skipped (77) like playthrough.js when the web
 // build or the browser is missing.
 'use strict';
 
@@ -29,6 +30,9 @@ const MODULES = [
 ];
 // Shown with the first module's question, so that its download is kept too.
 const PICTURE = 'cicle-inicial/pictures/comptar-3-pomes.png';
+// A packaged default's sound and picture, served beside the page rather than packed.
+const PACKAGED = ['assets/resources/cicle-inicial/sounds/ca-quant-fan-2-mes-2-d293eb86.mp3',
+                  'assets/resources/cicle-inicial/pictures/poma.png'];
 
 // The served question of the first quiz of module `m` in content round `round`: no other content
 // has it.
@@ -60,6 +64,8 @@ function newBuild() {
   fs.mkdirSync(path.join(dir, 'from'));
   for (const f of ['camins.html', 'camins.js', 'camins.wasm', 'camins.data'])
     fs.copyFileSync(path.join(emccOut, f), path.join(dir, 'from', f));
+  if (fs.existsSync(path.join(emccOut, 'assets')))
+    fs.cpSync(path.join(emccOut, 'assets'), path.join(dir, 'from', 'assets'), { recursive: true });
   fs.appendFileSync(path.join(dir, 'from', 'camins.js'), '\nwindow.caminsTestBuild = 2;\n');
   execFileSync(path.join(__dirname, '../../scripts/web-package'), [path.join(dir, 'from'), path.join(dir, 'www')]);
   return { dir, www: path.join(dir, 'www') };
@@ -166,6 +172,11 @@ async function main() {
     expect('the picture was fetched', server.requests().includes(`GET /${PICTURE} 200`));
     await answerAndSave(game);
 
+    step('the worker keeps the packaged defaults\' served pictures and sounds');
+    const media = fs.readFileSync(path.join(www, 'sw.js'), 'utf8').match(/^const MEDIA = '([^']*)'/m)[1].split(' ');
+    expect('the worker names the packaged media', PACKAGED.every((f) => media.includes(f)));
+    await harness.waitCached(game.page, 'camins-media-', media.length, 60000);
+
     step('with the server gone the app opens and the fetched module plays its content');
     requests.push(server.requests());
     server.process.kill();
@@ -181,6 +192,16 @@ async function main() {
     expect(`the content came from the worker, not the game's own copy:\n${offline}`,
       !/Couldn't connect to server for [^ ]*cicle-inicial|content last downloaded/.test(offline));
     expect(`the picture came from the worker:\n${offline}`, !offline.includes(`picture ${PICTURE}`));
+
+    step('with the server gone the packaged defaults\' media come from the worker');
+    for (const f of PACKAGED) {
+      const got = await game.page.evaluate(async (url) => {
+        const response = await fetch(url);
+        return { status: response.status, bytes: (await response.arrayBuffer()).byteLength };
+      }, f);
+      expect(`${f} offline: ${JSON.stringify(got)}`,
+        got.status === 200 && got.bytes === fs.statSync(path.join(www, f)).size);
+    }
 
     step('with the server gone a module never fetched plays the packaged default');
     await restart(game, url);
@@ -205,10 +226,10 @@ async function main() {
     await game.screenshot('06-new-content');
     // The new worker takes over and clears the old build's files away.
     const want = 'camins-build-' + buildOf(build2.www);
-    await game.page.waitForFunction(async (name) => {
+    await harness.waitInPage(game.page, `the one build cache ${want}`, async (name) => {
       const builds = (await caches.keys()).filter((k) => k.startsWith('camins-build-'));
       return builds.length === 1 && builds[0] === name;
-    }, want, { timeout: 30000, polling: 250 });
+    }, want, 30000);
 
     expect('errors in the page: ' + game.errors.join('; '), game.errors.length === 0);
     console.log(`web offline: ${((Date.now() - started) / 1000).toFixed(1)} s`);

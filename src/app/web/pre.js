@@ -3,7 +3,9 @@
 
 // The classroom server that serves this page serves the content too: relative content addresses
 // are read against the page's own folder.
-Module['arguments'] = ['--data-dir', '/camins', '--content-url', new URL('.', location.href).href];
+// The packaged defaults' pictures and sounds are served beside the page too, not packed.
+Module['arguments'] = ['--data-dir', '/camins', '--content-url', new URL('.', location.href).href,
+                       '--assets-url', new URL('assets/', location.href).href];
 
 // A few of the desktop's options from the page's address, for tests and figures: "?stats" prints
 // the frame statistics line in the console every 300 drawn frames; "?seed=N&fixed-dt=S" fix the
@@ -35,6 +37,8 @@ Module['arguments'] = ['--data-dir', '/camins', '--content-url', new URL('.', lo
   }]);
 })();
 
+// The save folder is read back into memory once the program's memory exists (its files are written
+// there), and main() waits for it, so that no progress is ever missed or written over.
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
   FS.mkdir('/camins');
   FS.mount(IDBFS, {}, '/camins');
@@ -43,6 +47,16 @@ Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
     // Without storage the game still plays; it starts from no progress.
     if (err) console.error('Camins: the browser storage cannot be read: ' + err);
     removeRunDependency('camins-storage');
+  });
+}]);
+
+// The save folder's database is opened while the program and the packed assets download and
+// compile (on a fresh profile that is when the browser makes it); the read above finds it open.
+// The canvas's WebGL context and the audio context stay with SDL: made here as well, they slowed a
+// cold start, where they compete with the compile for the processor.
+Module['preInit'] = [].concat(Module['preInit'] || [], [function () {
+  IDBFS.getDB('/camins', function () {
+    // An error is told by the read itself.
   });
 }]);
 

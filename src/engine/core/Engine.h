@@ -26,6 +26,9 @@ class GameObject;
 struct EnginePaths {
   std::string dataDir = ".";
   std::string assetsDir = AssetsFolder::Default();
+  // Where the packaged files left out of assetsDir are fetched from (the web build keeps its
+  // packaged defaults' pictures and sounds beside the page); empty: nowhere.
+  std::string assetsUrl;
 };
 
 class Engine {

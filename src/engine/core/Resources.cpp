@@ -15,13 +15,27 @@ std::string Resources::AssetPath(const std::string& relative) {
   return Files::Combine(Engine::Current().paths().assetsDir, relative);
 }
 
+namespace {
+// A path that stays inside the assets folder (and, as an address, under assetsUrl).
+bool IsInsideAssets(const std::string& relative) {
+  return !relative.empty() && relative.front() != '/' && relative.find("..") == std::string::npos &&
+         relative.find('\\') == std::string::npos && relative.find(':') == std::string::npos &&
+         relative.find_first_of("?#") == std::string::npos;
+}
+}  // namespace
+
 std::optional<std::string> Resources::LoadAsset(const std::string& relative) {
-  if (relative.empty() || relative.front() == '/' || relative.find("..") != std::string::npos ||
-      relative.find('\\') != std::string::npos || relative.find(':') != std::string::npos)
-    return std::nullopt;
+  if (!IsInsideAssets(relative)) return std::nullopt;
   std::string path = AssetPath(relative);
   if (!Files::Exists(path)) return std::nullopt;
   return Files::ReadAll(path);
+}
+
+std::string Resources::AssetAddress(const std::string& relative) {
+  std::string base = Engine::Current().paths().assetsUrl;
+  if (base.empty() || !IsInsideAssets(relative) || Files::Exists(AssetPath(relative))) return "";
+  if (base.back() != '/') base += '/';
+  return base + relative;
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& name) {

@@ -17,6 +17,10 @@ class Resources {
   // A packaged file by its path under assets/ ("resources/x/y.mp3"); none for a path that would
   // leave the folder (absolute, "..", a backslash or a scheme such as "file:").
   static std::optional<std::string> LoadAsset(const std::string& relative);
+  // The address of a packaged file that is not in the assets folder but is served at the
+  // engine's assetsUrl; empty when it is there, when there is no such address, or for a path
+  // LoadAsset refuses.
+  static std::string AssetAddress(const std::string& relative);
 };
 
 }  // namespace camins

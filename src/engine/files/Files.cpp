@@ -20,8 +20,26 @@ bool Files::IsPresent(const std::string& path) {
 }
 
 std::optional<std::string> Files::ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
+  // In one read where the size is known: copying through the stream buffer goes a few bytes at a
+  // time, which the web build's start felt (its packed pictures are read so).
+  std::streamoff size = in.tellg();
+  if (size >= 0 && in.seekg(0)) {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), size);
+    if (in.bad()) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    // A file that grew since is read to its end as it is now.
+    if (in.peek() == std::char_traits<char>::eof()) return bytes;
+    in.clear();
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return bytes + rest.str();
+  }
+  in.clear();
+  in.seekg(0);
   std::ostringstream out;
   out << in.rdbuf();
   if (in.bad()) return std::nullopt;

@@ -31,6 +31,7 @@ bool KeepDBusFromAutolaunching() {
   return setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1) == 0;
 }
 
+#ifndef __EMSCRIPTEN__
 // A laptop's 1366 × 768 or a tablet's 1280 × 800 leaves no room for a 1280 × 720 window beside its
 // frame and panels, or only a strip: there the game takes the whole work area. The size given is
 // the work area itself, for a desktop without a window manager to maximise it.
@@ -42,6 +43,7 @@ void FitScreen(int& width, int& height, Uint32& flags) {
   height = area.h;
   flags |= SDL_WINDOW_MAXIMIZED;
 }
+#endif
 }  // namespace
 
 SdlWindow::~SdlWindow() {
@@ -77,7 +79,13 @@ bool SdlWindow::Open(const WindowOptions& o) {
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   } else {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // The browser's renderer is WebGL: a window made for it at once is not made again (its
+    // canvas reset) when the renderer comes.
+    flags |= SDL_WINDOW_OPENGL;
+#else
     if (o.fitScreen) FitScreen(width_, height_, flags);
+#endif
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width_, height_, flags);
     if (window_) {
