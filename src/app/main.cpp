@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
   // answer the input's question whether a finger is over one of them.
   renderer = std::make_unique<sdl::SdlRenderer>(window.renderer(), engine.paths().assetsDir);
   graphics = std::make_unique<Graphics>(*renderer);
+  graphics->waitForWorker = window.headless() || options->fixedDt > 0;
   engine.AddService(*graphics);
   input.SetWidgetHitTest([](Vector2 p) { return UiRaycaster::IsPointerOverWidget(p); });
 

@@ -2,6 +2,8 @@
 // once a frame on the main thread, then taken there. Dropping it before the end drops the result.
 #pragma once
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace camins {
@@ -11,6 +13,11 @@ class Pending {
  public:
   virtual ~Pending() = default;
   virtual bool IsDone() const = 0;
+  // Until done: for runs that step game time frame by frame and must meet the same frames each
+  // time, whatever the worker's speed.
+  virtual void Wait() {
+    while (!IsDone()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
   // Once done: the result, empty for a failure, which has then been logged. Only once.
   virtual T Take() = 0;
 };

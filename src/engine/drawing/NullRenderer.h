@@ -44,12 +44,15 @@ class NullRenderer : public Renderer {
   FontEngine& fonts() override { return fonts_; }
   bool SaveScreenshot(const std::string& pngPath) override;
 
+  // Pictures decoded so far: a test can tell that a build found its pictures decoded ahead.
+  int decodes() const { return decodes_; }
   // Calls since the last Clear.
   const std::vector<DrawCall>& calls() const { return calls_; }
   Color clearColor() const { return clearColor_; }
 
  private:
   int width_, height_;
+  int decodes_ = 0;
   NullFontEngine fonts_;
   std::vector<DrawCall> calls_;
   bool clipped_ = false;

@@ -34,6 +34,9 @@ void BackgroundWorker::Post(std::function<void()> job) {
 }
 
 void BackgroundWorker::Run() {
+  // Behind the frames: on a single core the frame's own work comes first, the decodes take
+  // what is left over.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
   for (;;) {
     std::function<void()> job;
     {

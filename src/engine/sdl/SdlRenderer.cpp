@@ -548,6 +548,7 @@ class PendingSdlPicture : public Renderer::PendingTexture {
         alive_(std::move(alive)) {}
 
   bool IsDone() const override { return state_->done.load(std::memory_order_acquire); }
+  void Wait() override { state_->done.wait(false, std::memory_order_acquire); }
   TexturePtr Take() override {
     if (!IsDone()) return nullptr;
     SDL_Surface* surface = std::exchange(state_->result.surface, nullptr);
@@ -593,6 +594,7 @@ std::shared_ptr<Renderer::PendingTexture> SdlRenderer::DecodePictureLater(
     state->result = DecodeSurface(state->bytes);
     state->bytes = {};
     state->done.store(true, std::memory_order_release);
+    state->done.notify_all();
   });
   return std::make_shared<PendingSdlPicture>(
       state, label, [this](SDL_Surface* s) { return TexturePtr(MakeTexture(s)); }, alive_);
