@@ -146,7 +146,7 @@ TEST_F(ScenePreparation, ASlowDecodeHoldsTheLoadingPanelThenTheSceneBuildsWithEv
 
 TEST_F(ScenePreparation, TexturesAreMadeAFewAFrameAndASteppedRunWaitsForThemInTheSameFrames) {
   // Two pictures of a frame's share each, and a small one.
-  const int side = 1024;
+  const int side = 512;
   static_assert(std::int64_t(side) * side == PicturePreload::kPixelsPerFrame);
   const std::string big1 = dir.Write("big1.png", Png(side, side));
   const std::string big2 = dir.Write("big2.png", Png(side, side));

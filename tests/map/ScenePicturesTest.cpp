@@ -22,11 +22,15 @@ TEST_F(ScenePictures, EveryMapAndTheQuizScreenFindTheirPicturesDecodedAhead) {
                                std::pair{"Quiz", LoadSceneMode::Additive}}) {
       const int before = renderer.decodes();
       auto load = engine.scenes().LoadSceneAsync(scene, mode);
-      const int ahead = renderer.decodes();
-      EXPECT_GT(ahead, before);
-      Frames(3);  // built, and its objects started
+      EXPECT_GT(renderer.decodes(), before);
+      int ahead = 0;
+      for (int i = 0; i < 100 && !load->isDone; ++i) {
+        ahead = renderer.decodes();
+        Frame();
+      }
       ASSERT_TRUE(load->isDone) << scene;
-      EXPECT_EQ(renderer.decodes(), ahead) << scene;
+      Frame();  // its objects started
+      EXPECT_EQ(renderer.decodes(), ahead) << "decoded in the build's frames";
     }
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <utility>
 
@@ -17,6 +18,13 @@ class Pending {
   // time, whatever the worker's speed.
   virtual void Wait() {
     while (!IsDone()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  // Once done: the main thread's share of Take done ahead, a part of at most `budget` (less what
+  // it took) at a time; true once Take has only to hand the result over. Where Take's work comes
+  // in one piece, nothing is done ahead and `budget` is left as it was.
+  virtual bool Prepare(std::int64_t& budget) {
+    (void)budget;
+    return true;
   }
   // Once done: the result, empty for a failure, which has then been logged. Only once.
   virtual T Take() = 0;

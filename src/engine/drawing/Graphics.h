@@ -46,6 +46,7 @@ class Graphics : public FrameService {
   void Draw(Engine& engine) override;
   // A frame drawn roughly asks for one more, so that a screen never rests on it.
   bool Busy() const override { return renderer_.DrewStandIns(); }
+  void Settle() override { renderer_.WaitForDecodes(); }
   // The parts of a frame, for tests and for callers that need them out of turn.
   void UpdateLayout();
   void UpdateCameras(float deltaTime);

@@ -31,18 +31,20 @@ PicturePreload::PicturePreload(const std::vector<std::string>& paths, bool waitF
 bool PicturePreload::Advance() {
   if (!Graphics::HasCurrent()) return true;
   Graphics& graphics = Graphics::Current();
-  std::int64_t made = 0;
-  for (; next_ < items_.size() && made < kPixelsPerFrame; ++next_) {
+  std::int64_t budget = kPixelsPerFrame;
+  for (; next_ < items_.size() && budget > 0; ++next_) {
     Item& item = items_[next_];
     if (!item.decoding) continue;
     if (!item.decoding->IsDone()) {
       if (!wait_) return false;
       item.decoding->Wait();
     }
-    TexturePtr t = item.decoding->Take();  // a failure is logged there
+    const std::int64_t before = budget;
+    if (!item.decoding->Prepare(budget)) return false;  // a large picture goes on next frame
+    TexturePtr t = item.decoding->Take();               // a failure is logged there
     item.decoding.reset();
     if (!t) continue;
-    made += std::int64_t(t->width()) * t->height();
+    if (budget == before) budget -= std::int64_t(t->width()) * t->height();
     item.texture = graphics.SharedPicture(item.file, [&t] { return t; });
   }
   return next_ == items_.size();

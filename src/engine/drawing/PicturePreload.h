@@ -18,7 +18,7 @@ class PicturePreload {
  public:
   // Texture pixels made per frame: the making of a picture's texture, and in a stepped run the
   // wait for its decode, are spread so that no frame carries a whole scene's.
-  static constexpr std::int64_t kPixelsPerFrame = 1 << 20;
+  static constexpr std::int64_t kPixelsPerFrame = 1 << 18;
 
   // `paths` as Pictures::Load takes them. `waitForDecodes`: each frame waits for the pictures it
   // is to take, so that a stepped run (headless, fixed frame time) meets the same frames every

@@ -107,6 +107,7 @@ class PendingDownload : public Pending<TexturePtr> {
       : decoding_(std::move(decoding)), source_(std::move(source)) {}
   bool IsDone() const override { return decoding_->IsDone(); }
   void Wait() override { decoding_->Wait(); }
+  bool Prepare(std::int64_t& budget) override { return decoding_->Prepare(budget); }
   TexturePtr Take() override { return Sized(decoding_->Take(), source_); }
 
  private:

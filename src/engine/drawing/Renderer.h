@@ -61,6 +61,8 @@ class Renderer {
   // The last frame drew something roughly while it changed size (a zoom), and one more frame at
   // rest draws it properly.
   virtual bool DrewStandIns() const { return false; }
+  // Until every picture handed to the worker is decoded (a stepped run's frame waits for them).
+  virtual void WaitForDecodes() {}
 };
 
 }  // namespace camins
