@@ -70,6 +70,11 @@ Routine MapController::LoadingData() {
     gm = master.Get();
     if (!gm) co_return;
     if (gm->QuizPointsLoaded(moduloIndex)) {
+      GroundPicture* picture = ground.Get();
+      if (picture && !picture->ready()) {
+        co_await EndOfFrame();
+        continue;
+      }
       Show(loadingBackButton, false);
       InitMap();
       co_return;

@@ -74,6 +74,7 @@ void BuildMapScene(Scene& scene) {
   controller.infoPanel = hud.infoPanel->Weak();
   controller.settingsPanel = hud.settings->gameObject().Weak();
   controller.loadingPanel = hud.loadingPanel->Weak();
+  if (world.ground) controller.ground = world.ground->WeakAs<GroundPicture>();
   controller.loadingText = hud.loadingText->WeakAs<Text>();
   controller.loadingBackButton = hud.loadingBackButton->Weak();
   controller.mapmenu = hud.mapmenu->Weak();
@@ -87,8 +88,8 @@ void BuildMapScene(Scene& scene) {
 }
 
 std::vector<std::string> MapScenePictures(const std::string& scene) {
-  // The ground first: the largest, its decode starts first.
-  std::vector<std::string> files{"pictures/map/grounds/" + ThemeOf(scene).ground + ".png"};
+  // Not the ground: it comes once the scene is built (GroundPicture).
+  std::vector<std::string> files;
   for (const char* name :
        {"marker-disc", "marker-hollow", "marker-border", "marker-border-done", "marker-star",
         "marker-shadow", "destiny-ring", "destiny-arrow", "sparkle", "traveller", "bubble-tail",

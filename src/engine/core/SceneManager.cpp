@@ -1,6 +1,9 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -65,7 +68,14 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
 }
 
 void SceneManager::ProcessPending() {
-  built_.clear();
+  if (!built_.empty()) {
+    built_.clear();
+#ifdef __GLIBC__
+    // The new scene's pictures were made before the old scene went, above its memory in the
+    // heap: what the old one freed is a hole the heap would keep, unless given back.
+    malloc_trim(0);
+#endif
+  }
   std::vector<Pending> work;
   work.swap(pending_);
   for (std::size_t i = 0; i < work.size(); ++i) {
