@@ -26,7 +26,9 @@ bool GroundPicture::Begin(const std::string& path, int& width, int& height) {
 
 void GroundPicture::Update() {
   if (!decoding_ || !decoding_->IsDone()) return;
-  std::int64_t budget = PicturePreload::kPixelsPerFrame;
+  // Larger shares than a scene's pictures get: nothing else is made meanwhile, and the map's
+  // opening view is on its way.
+  std::int64_t budget = 4 * PicturePreload::kPixelsPerFrame;
   if (!decoding_->Prepare(budget)) return;
   TexturePtr t = decoding_->Take();  // a failure is logged there
   decoding_.reset();
