@@ -29,10 +29,13 @@ TEST_F(ScenePictures, EveryMapAndTheQuizScreenFindTheirPicturesDecodedAhead) {
       ASSERT_TRUE(load->isDone) << scene;
       Frame();  // its objects started
       // Only the map's ground is decoded after the build, on its way while the map's own
-      // loading panel shows.
-      for (std::size_t i = std::size_t(ahead); i < renderer.decoded().size(); ++i)
-        EXPECT_EQ(renderer.decoded()[i].rfind("pictures/map/grounds/", 0), 0u)
-            << renderer.decoded()[i];
+      // loading panel shows; and the score board's dot, made once the content is in, which may
+      // come this soon from the test's server.
+      for (std::size_t i = std::size_t(ahead); i < renderer.decoded().size(); ++i) {
+        const std::string& late = renderer.decoded()[i];
+        EXPECT_TRUE(late.rfind("pictures/map/grounds/", 0) == 0 || late == "pictures/map/dot.png")
+            << late;
+      }
     }
   }
 }
