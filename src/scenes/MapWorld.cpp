@@ -74,15 +74,13 @@ GroundPicture* PaintGround(GameObject& decoration, const MapLayout& layout, cons
   ground.transform().SetPosition({centre.x, centre.y, 0});
   picture.renderers.push_back(
       Picture(ground, Sprite(), MapDrawOrder::ground).WeakAs<SpriteRenderer>());
-  const Rect rect{0, 0, float(pw), float(ph)};
-  const Rect& s = rect;
-  Vector2 pictured{s.width / 16 - 32, s.height / 16 - 32};
+  const float w = float(pw) / 16, h = float(ph) / 16;  // world units at 16 pixels a unit
+  Vector2 pictured{w - 32, h - 32};
   Vector2 wanted = layout.groundMax - layout.groundMin;
   if (pictured.x > 0 && pictured.y > 0)
     ground.transform().SetLocalScale({wanted.x / pictured.x, wanted.y / pictured.y, 1});
   // Its mirror images all round carry the surround on, so that a view of a point near the edge
   // shows more land rather than the bare background.
-  const float w = s.width / 16, h = s.height / 16;
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) {
       if (dx == 0 && dy == 0) continue;
