@@ -125,6 +125,9 @@ bool FrameLoop::Step() {
   ++frame_;
   if (!window_.PumpEvents(engine_.application(), input_)) return false;
   if (script_) script_->BeforeFrame();
+  // A stepped run meets the same frames whatever the worker's speed: what it decodes is in
+  // before the frame. (In real time, the frames go on meanwhile.)
+  if (window_.headless()) engine_.Settle();
   auto frameStart = FrameStats::Clock::now();
   engine_.Frame(dt);
   if (script_) script_->AfterFrame();  // drawn, not yet shown: screenshots are taken here

@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
   // threshold for mapping such blocks past the first one freed and then keep their memory in the
   // heap for good; a fixed threshold gives every one back when it is freed.
   mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  // The worker thread decodes pictures that the main thread frees: in a heap of its own they
+  // would leave that heap's memory held beside the main one's (7 MB through a visit).
+  mallopt(M_ARENA_MAX, 1);
 #endif
   std::string error;
   auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
   // answer the input's question whether a finger is over one of them.
   renderer = std::make_unique<sdl::SdlRenderer>(window.renderer(), engine.paths().assetsDir);
   graphics = std::make_unique<Graphics>(*renderer);
+  graphics->waitForWorker = window.headless() || options->fixedDt > 0;
   engine.AddService(*graphics);
   input.SetWidgetHitTest([](Vector2 p) { return UiRaycaster::IsPointerOverWidget(p); });
 

@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "map/LoadingCover.h"
 #include "map/MapDragger.h"
 #include "map/SubjectScoreManager.h"
 #include "quiz/HUD_Game.h"
@@ -70,6 +71,11 @@ Routine MapController::LoadingData() {
     gm = master.Get();
     if (!gm) co_return;
     if (gm->QuizPointsLoaded(moduloIndex)) {
+      GroundPicture* picture = ground.Get();
+      if (picture && !picture->ready()) {
+        co_await EndOfFrame();
+        continue;
+      }
       Show(loadingBackButton, false);
       InitMap();
       co_return;
@@ -302,8 +308,19 @@ void MapController::BackToMenu() {
 }
 
 Routine MapController::LoadMainMenu() {
-  auto load = Engine::Current().scenes().LoadSceneAsync(kMainMenuScene, LoadSceneMode::Single);
   Show(loadingPanel, true);
+  SceneManager& scenes = Engine::Current().scenes();
+  GameObject* panel = loadingPanel.Get();
+  GameObject* canvas = panel ? panel->parent() : nullptr;
+  if (canvas && !canvas->parent() && mapScene && scenes.GetSceneByName(mapScene->name())) {
+    // The map goes first, under its loading panel, which stays until the menu is in.
+    DontDestroyOnLoad(*canvas);
+    scenes.UnloadSceneAsync(mapScene->name());
+    canvas->AddComponent<LoadingCover>().load =
+        scenes.LoadSceneAsync(kMainMenuScene, LoadSceneMode::Single);
+    co_return;
+  }
+  auto load = scenes.LoadSceneAsync(kMainMenuScene, LoadSceneMode::Single);
   while (load->progress < 1) co_await EndOfFrame();
 }
 

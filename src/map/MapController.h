@@ -17,6 +17,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Button.h"
+#include "navigation/GroundPicture.h"
 #include "navigation/MapModule.h"
 #include "navigation/PlayerController.h"
 #include "navigation/QuizPointUI.h"
@@ -44,6 +45,7 @@ class MapController : public Component, public MapModule {
   WeakRef<GameObject> infoPanel;      // scene: animation bool "Visible"
   WeakRef<GameObject> settingsPanel;  // scene
   WeakRef<GameObject> loadingPanel;   // scene
+  WeakRef<GroundPicture> ground;      // scene: the map opens once its picture is in
   WeakRef<GameObject> mapmenu;        // scene
   WeakRef<Button> menuButton;         // scene
   WeakRef<QuizPointUI> ObjectSelected_ClickedDown;

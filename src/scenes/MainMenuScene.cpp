@@ -441,6 +441,16 @@ void BuildLoadingPanel(GameObject& canvas, HUD_MainMenu& menu) {
 
 }  // namespace
 
+std::vector<std::string> MainMenuScenePictures(const GameConfig& config) {
+  std::vector<std::string> files{kBackground, kCircle,  kIconPlay, kIconDelete, kIconSettings,
+                                 kIconHome,   kIconWeb, kIconFlag, kBubblePoint};
+  const std::vector<ModuloData> modules =
+      config.modules ? *config.modules : CatalogueModules(config);
+  for (const ModuloData& module : modules)
+    if (!module.portada.empty()) files.push_back(module.portada);
+  return files;
+}
+
 void BuildMainMenuScene(Scene& scene, const GameConfig& config) {
   BuildGameMaster(scene, config);
   Camera& camera = Camera::CreateMain();

@@ -4,15 +4,18 @@
 
 #include "engine/animation/AnimationCurve.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/drawing/Pictures.h"
 #include "engine/files/Files.h"
 #include "map/CameraIntroAnimation.h"
 #include "map/MapController.h"
 #include "map/MapDragger.h"
 #include "map/OpeningView.h"
+#include "navigation/MapLayoutError.h"
 #include "scenes/MapHud.h"
 #include "scenes/MapWorld.h"
 #include "scenes/Scenes.h"
@@ -71,6 +74,7 @@ void BuildMapScene(Scene& scene) {
   controller.infoPanel = hud.infoPanel->Weak();
   controller.settingsPanel = hud.settings->gameObject().Weak();
   controller.loadingPanel = hud.loadingPanel->Weak();
+  if (world.ground) controller.ground = world.ground->WeakAs<GroundPicture>();
   controller.loadingText = hud.loadingText->WeakAs<Text>();
   controller.loadingBackButton = hud.loadingBackButton->Weak();
   controller.mapmenu = hud.mapmenu->Weak();
@@ -83,6 +87,31 @@ void BuildMapScene(Scene& scene) {
   controller.subjectManager = hud.board->WeakAs<SubjectScoreManager>();
 }
 
+std::vector<std::string> MapScenePictures(const std::string& scene) {
+  // Not the ground: it comes once the scene is built (GroundPicture).
+  std::vector<std::string> files;
+  for (const char* name :
+       {"marker-disc", "marker-hollow", "marker-border", "marker-border-done", "marker-star",
+        "marker-shadow", "destiny-ring", "destiny-arrow", "sparkle", "traveller", "bubble-tail",
+        "star", "icon-settings", "icon-home", "icon-menu"})
+    files.push_back(std::string("pictures/map/") + name + ".png");
+  files.push_back("pictures/decoration/meadow-patch.png");
+  try {
+    // A layout that cannot be read is the build's to log.
+    const MapLayout layout = MapLayout::Read(scene, Engine::Current().paths().assetsDir);
+    std::set<std::string> kinds;
+    for (const DecorationLayout& d : layout.decoration) kinds.insert(MapLayout::KindName(d.kind));
+    for (const CritterLayout& c : layout.critters) {
+      kinds.insert(c.kind == CritterKind::BigFoot ? "bush" : "");
+      files.push_back(std::string("pictures/map/") + MapLayout::KindName(c.kind) + ".png");
+    }
+    kinds.erase("");
+    for (const std::string& kind : kinds) files.push_back("pictures/decoration/" + kind + ".png");
+  } catch (const MapLayoutError&) {
+  }
+  return files;
+}
+
 void RegisterMapScenes(SceneManager& scenes, const GameConfig& config) {
   std::set<std::string> done;
   for (const ModuloData& module : CatalogueModules(config)) {
@@ -92,7 +121,10 @@ void RegisterMapScenes(SceneManager& scenes, const GameConfig& config) {
                  "\", which is no scene name; it is left out");
       continue;
     }
-    scenes.Register(module.scene, [](Scene& s) { BuildMapScene(s); });
+    const std::string name = module.scene;
+    scenes.Register(
+        name, [](Scene& s) { BuildMapScene(s); },
+        [name] { return Pictures::Preload(MapScenePictures(name)); });
   }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/CameraBrain.h"
+#include "engine/core/Objects.h"
 #include "engine/drawing/Drawable.h"
 #include "engine/drawing/Graphics.h"
 #include "engine/drawing/Pictures.h"
@@ -19,6 +20,7 @@
 #include "navigation/BigFootBehaviour.h"
 #include "navigation/FoxBehaviour.h"
 #include "navigation/Graph.h"
+#include "navigation/GroundPicture.h"
 #include "navigation/MapDecorationBuilder.h"
 #include "navigation/MapDrawOrder.h"
 #include "navigation/MapPictures.h"
@@ -64,28 +66,39 @@ void MarkStill(GameObject& o) {
 
 // The map's own illustrated ground in place of the plain meadow: the picture holds the ground and
 // 16 world units of surround on every side, at 16 pixels a unit.
-void PaintGround(GameObject& decoration, const MapLayout& layout, const MapTheme& theme) {
-  const Sprite s = ScenePicture("pictures/map/grounds/" + theme.ground + ".png", {0.5f, 0.5f}, 16);
-  if (!s) return;
-  if (GameObject* meadow = decoration.Find("Ground")) meadow->SetActive(false);
+GroundPicture* PaintGround(GameObject& decoration, const MapLayout& layout, const MapTheme& theme) {
+  if (!Graphics::HasCurrent()) return nullptr;
   GameObject& ground = GameObject::Create("IllustratedGround", &decoration);
+  GroundPicture& picture = ground.AddComponent<GroundPicture>();
+  int pw = 0, ph = 0;
+  if (!picture.Begin("pictures/map/grounds/" + theme.ground + ".png", pw, ph)) {
+    Destroy(ground);
+    return nullptr;
+  }
+  if (GameObject* meadow = decoration.Find("Ground")) {
+    meadow->SetActive(false);
+    picture.meadow = meadow->Weak();
+  }
   Vector2 centre = (layout.groundMin + layout.groundMax) * 0.5f;
   ground.transform().SetPosition({centre.x, centre.y, 0});
-  Picture(ground, s, MapDrawOrder::ground);
-  Vector2 pictured{s.rect.width / 16 - 32, s.rect.height / 16 - 32};
+  picture.renderers.push_back(
+      Picture(ground, Sprite(), MapDrawOrder::ground).WeakAs<SpriteRenderer>());
+  const float w = float(pw) / 16, h = float(ph) / 16;  // world units at 16 pixels a unit
+  Vector2 pictured{w - 32, h - 32};
   Vector2 wanted = layout.groundMax - layout.groundMin;
   if (pictured.x > 0 && pictured.y > 0)
     ground.transform().SetLocalScale({wanted.x / pictured.x, wanted.y / pictured.y, 1});
   // Its mirror images all round carry the surround on, so that a view of a point near the edge
   // shows more land rather than the bare background.
-  const float w = s.rect.width / 16, h = s.rect.height / 16;
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) {
       if (dx == 0 && dy == 0) continue;
       GameObject& mirror = Child(ground, "GroundMirror", {float(dx) * w, float(dy) * h, 0});
       mirror.transform().SetLocalScale({dx ? -1.f : 1.f, dy ? -1.f : 1.f, 1});
-      Picture(mirror, s, MapDrawOrder::ground);
+      picture.renderers.push_back(
+          Picture(mirror, Sprite(), MapDrawOrder::ground).WeakAs<SpriteRenderer>());
     }
+  return &picture;
 }
 
 // The bubble above the traveller: a world overlay below its object, so that the traveller's
@@ -213,7 +226,7 @@ MapWorld BuildMapWorld(const MapLayout& layout, const MapTheme& theme) {
 
   GameObject& decoration = GameObject::Create("Decoration");
   MapDecorationBuilder::Build(layout, decoration);
-  PaintGround(decoration, layout, theme);
+  world.ground = PaintGround(decoration, layout, theme);
   MarkStill(decoration);
 
   // The path drawer keeps its own trail template; the lines it draws lie below it.

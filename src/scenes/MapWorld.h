@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/physics/Area2D.h"
 #include "map/AccesPanel.h"
+#include "navigation/GroundPicture.h"
 #include "navigation/MapLayout.h"
 #include "navigation/PlayerController.h"
 #include "navigation/QuizPointUI.h"
@@ -31,7 +32,8 @@ struct MapWorld {
   Area2D* mapLimits = nullptr;
   VirtualCamera* introCamera = nullptr;
   VirtualCamera* followCamera = nullptr;
-  float followDistance = 0;  // of the follow camera from the map's plane
+  float followDistance = 0;         // of the follow camera from the map's plane
+  GroundPicture* ground = nullptr;  // still on its way when built; none where nothing draws
 };
 
 // Follow and intro views, in world units from the map's plane.

@@ -2,6 +2,7 @@
 // subject, time and score, the question strip, the question card with its answers, the module's
 // character, and the confirmation and results panels — wired to its HUD_Game.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "quiz/HUD_Game.h"
 #include "quiz/QuestionFrame.h"
 #include "scenes/Scenes.h"
+#include "state/GameMaster.h"
 
 namespace camins {
 
@@ -50,6 +52,26 @@ const char kLoseString[] = "Continua practicant! Torna-hi per guanyar l'estrella
 struct QuizPictures {
   Sprite circle, correct, fail, speaker, clock, points, starEmpty, starFull, glow, confetti;
 };
+
+}  // namespace
+
+std::vector<std::string> QuizScenePictures() {
+  std::vector<std::string> files;
+  for (const char* name : {"cercle", "encert", "error", "altaveu", "rellotge", "punts",
+                           "estrella-buida", "estrella-plena", "brillantor", "confeti"})
+    files.push_back(std::string("pictures/quiz/") + name + ".png");
+  if (GameMaster* gm = GameMaster::instance()) {
+    try {
+      files.push_back(gm->GetQuizCharacter(gm->activeModulo));
+      files.push_back(gm->GetQuizBackground(gm->activeModulo));
+    } catch (const std::out_of_range&) {
+      // No such module: the build says so.
+    }
+  }
+  return files;
+}
+
+namespace {
 
 QuizPictures LoadPictures() {
   QuizPictures p;

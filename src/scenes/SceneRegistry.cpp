@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/drawing/Pictures.h"
 #include "scenes/Scenes.h"
 #include "state/Catalogue.h"
 
@@ -17,8 +18,12 @@ void RegisterScenes(SceneManager& scenes, const GameConfig& given) {
     config.modules = std::make_shared<const std::vector<ModuloData>>(CatalogueModules(config));
   // Each scene's builder adds its row here, e.g.
   // scenes.Register("Quiz", [](Scene& s) { BuildQuizScene(s); });
-  scenes.Register("MainMenu", [config](Scene& s) { BuildMainMenuScene(s, config); });
-  scenes.Register("Quiz", [](Scene& s) { BuildQuizScene(s); });
+  scenes.Register(
+      "MainMenu", [config](Scene& s) { BuildMainMenuScene(s, config); },
+      [config] { return Pictures::Preload(MainMenuScenePictures(config)); });
+  scenes.Register(
+      "Quiz", [](Scene& s) { BuildQuizScene(s); },
+      [] { return Pictures::Preload(QuizScenePictures()); });
   RegisterMapScenes(scenes, config);
 }
 

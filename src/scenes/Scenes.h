@@ -30,10 +30,16 @@ std::vector<ModuloData> CatalogueModules(const GameConfig& config);
 void BuildMainMenuScene(Scene& scene, const GameConfig& config);
 // A module's map scene; the scene's name picks its layout, assets/maps/<name>.json.
 void BuildMapScene(Scene& scene);
+// The packaged pictures a map scene's build asks for, decoded ahead while the loading panel shows.
+std::vector<std::string> MapScenePictures(const std::string& scene);
 // One map scene per module of the catalogue, by the module's scene name.
 void RegisterMapScenes(SceneManager& scenes, const GameConfig& config);
 // The quiz screen, loaded additively over a map.
 void BuildQuizScene(Scene& scene);
+// The packaged pictures the quiz screen's build asks for, for the game master's active module.
+std::vector<std::string> QuizScenePictures();
+// The same for the main menu, when it is loaded again.
+std::vector<std::string> MainMenuScenePictures(const GameConfig& config);
 
 // Registers "MainMenu", "Quiz" and one map scene per module of the catalogue.
 void RegisterScenes(SceneManager& scenes, const GameConfig& config);

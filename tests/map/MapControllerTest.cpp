@@ -365,3 +365,28 @@ TEST_F(MapControllerTest, ContentBreakingARuleStillOpensTheMapWithEveryQuizPlaya
 
 }  // namespace
 }  // namespace camins::test
+
+namespace camins::test {
+namespace {
+
+TEST_F(MapControllerTest, TheMapGoesUnderItsLoadingPanelBeforeTheMenuIsBuiltAndThePanelGoesWithIt) {
+  Open();
+  bool menuReady = false;
+  engine.scenes().Register(
+      "MainMenu", [](Scene&) { GameObject::Create("MainMenuMark"); },
+      [&] { return [&] { return menuReady; }; });
+  controller->BackToMenu();
+  Frames(3);
+  EXPECT_EQ(engine.scenes().GetSceneByName("MapCicleInicial"), nullptr);
+  EXPECT_EQ(FindByName("MainMenuMark"), nullptr);
+  EXPECT_NE(FindByName("LoadingPanel"), nullptr) << "the pupil still sees the loading panel";
+  menuReady = true;
+  Frames(1);
+  EXPECT_NE(FindByName("MainMenuMark"), nullptr);
+  EXPECT_EQ(FindByName("LoadingPanel"), nullptr) << "not drawn over the menu";
+  Frames(1);
+  EXPECT_EQ(FindByName("LoadingPanel", true), nullptr);
+}
+
+}  // namespace
+}  // namespace camins::test

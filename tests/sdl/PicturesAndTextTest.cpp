@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/drawing/Pictures.h"
 #include "engine/files/Files.h"
 #include "engine/formats/ImageHeader.h"
+#include "engine/sdl/SdlTexture.h"
 #include "engine/ui/WidgetFactory.h"
 #include "sdl/HeadlessScreen.h"
 
@@ -127,6 +129,38 @@ TEST_F(SdlPictures, ADownloadedPictureIsDecodedWhileTheFramesGoOn) {
   EXPECT_EQ(t->width(), 4096);
   EXPECT_EQ(t->height(), 4096);
   EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(SdlPictures, APictureMadeABandOfRowsAtATimeIsTheSameAsOneMadeAtOnce) {
+  Open(64, 64);
+  for (const char* name : {"two-halves.png", "green.jpg"}) {
+    SCOPED_TRACE(name);
+    auto bytes = Files::ReadAll(kPictures + name);
+    ASSERT_TRUE(bytes);
+    auto whole = std::dynamic_pointer_cast<sdl::SdlTexture>(renderer->DecodePicture(*bytes, name));
+    auto later = renderer->DecodePictureLater(*bytes, name);
+    renderer->WaitForDecodes();  // what a stepped run does before each frame
+    ASSERT_TRUE(later->IsDone());
+    int parts = 0;
+    for (bool ready = false; !ready && parts < 100; ++parts) {
+      std::int64_t budget = 2 * whole->width();  // two rows
+      ready = later->Prepare(budget);
+      EXPECT_LE(budget, 0);
+    }
+    EXPECT_EQ(parts, (whole->height() + 1) / 2);
+    auto banded = std::dynamic_pointer_cast<sdl::SdlTexture>(later->Take());
+    ASSERT_TRUE(whole && banded);
+    EXPECT_EQ(banded->opaque(), whole->opaque());
+    ASSERT_EQ(banded->height(), whole->height());
+    for (int y = 0; y < whole->height(); ++y)
+      ASSERT_EQ(
+          std::memcmp(
+              static_cast<const char*>(banded->pixels()->pixels) + y * banded->pixels()->pitch,
+              static_cast<const char*>(whole->pixels()->pixels) + y * whole->pixels()->pitch,
+              std::size_t(whole->width()) * 4),
+          0)
+          << "row " << y;
+  }
 }
 
 TEST_F(SdlPictures, TextIsMeasuredAndDrawnWithTheFoundFont) {

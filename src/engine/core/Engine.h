@@ -69,6 +69,10 @@ class Engine {
   // waits and delayed calls → tweens → drawing → end-of-frame waits → destroys.
   // `draw` false runs the frame without its drawing step, for a look round while asleep.
   void Frame(float deltaTime, bool draw = true);
+  // Every service's Settle, before a stepped run's frame.
+  void Settle() {
+    for (FrameService* s : services_) s->Settle();
+  }
   // True when something will change on the next frame without outside input.
   bool NeedsFrame() const;
   // An object was shown, hidden or destroyed: if that happens after the frame's drawing (an

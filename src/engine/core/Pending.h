@@ -2,6 +2,9 @@
 // once a frame on the main thread, then taken there. Dropping it before the end drops the result.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <thread>
 #include <utility>
 
 namespace camins {
@@ -11,6 +14,18 @@ class Pending {
  public:
   virtual ~Pending() = default;
   virtual bool IsDone() const = 0;
+  // Until done: for runs that step game time frame by frame and must meet the same frames each
+  // time, whatever the worker's speed.
+  virtual void Wait() {
+    while (!IsDone()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  // Once done: the main thread's share of Take done ahead, a part of at most `budget` (less what
+  // it took) at a time; true once Take has only to hand the result over. Where Take's work comes
+  // in one piece, nothing is done ahead and `budget` is left as it was.
+  virtual bool Prepare(std::int64_t& budget) {
+    (void)budget;
+    return true;
+  }
   // Once done: the result, empty for a failure, which has then been logged. Only once.
   virtual T Take() = 0;
 };

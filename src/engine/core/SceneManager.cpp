@@ -1,6 +1,9 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -17,8 +20,12 @@ SceneManager::SceneManager() : survivors_(std::make_unique<Scene>(kSurvivorScene
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::Register(const std::string& name, SceneBuilder builder) {
+void SceneManager::Register(const std::string& name, SceneBuilder builder, ScenePreparer prepare) {
   builders_[name] = std::move(builder);
+  if (prepare)
+    preparers_[name] = std::move(prepare);
+  else
+    preparers_.erase(name);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
@@ -31,13 +38,22 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     op->isDone = true;
     return op;
   }
-  pending_.push_back({name, false, mode, op});
+  SceneReadiness ready;
+  if (auto it = preparers_.find(name); it != preparers_.end()) {
+    try {
+      ready = it->second();
+    } catch (const std::exception& e) {
+      Log::Error("Scene '" + name +
+                 "' could not be prepared, it is built as it comes: " + e.what());
+    }
+  }
+  pending_.push_back({name, false, mode, op, std::move(ready)});
   return op;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
   auto op = std::make_shared<AsyncOperation>();
-  pending_.push_back({name, true, LoadSceneMode::Additive, op});
+  pending_.push_back({name, true, LoadSceneMode::Additive, op, {}});
   return op;
 }
 
@@ -52,9 +68,24 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
 }
 
 void SceneManager::ProcessPending() {
+  if (!built_.empty()) {
+    built_.clear();
+#ifdef __GLIBC__
+    // The new scene's pictures were made before the old scene went, above its memory in the
+    // heap: what the old one freed is a hole the heap would keep, unless given back.
+    malloc_trim(0);
+#endif
+  }
   std::vector<Pending> work;
   work.swap(pending_);
-  for (Pending& p : work) {
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    Pending& p = work[i];
+    if (p.ready && !p.ready()) {
+      // In the order asked: this load and whatever was asked after it wait for the next frame.
+      pending_.insert(pending_.begin(), std::make_move_iterator(work.begin() + std::ptrdiff_t(i)),
+                      std::make_move_iterator(work.end()));
+      return;
+    }
     if (p.unload) {
       if (Scene* s = GetSceneByName(p.name)) {
         DoUnload(*s);
@@ -63,6 +94,7 @@ void SceneManager::ProcessPending() {
       }
     } else {
       DoLoad(p.name, p.mode);
+      if (p.ready) built_.push_back(std::move(p.ready));
     }
     p.op->progress = 1;
     p.op->isDone = true;

@@ -20,19 +20,25 @@ struct AsyncOperation {
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
+// Asked once a frame, from the frame after its load was asked for, whether the scene may be built
+// yet: what the build needs is made meanwhile (pictures decoded while the frames go on), and held
+// until the build.
+using SceneReadiness = std::function<bool()>;
+// Called when a load of its scene is asked for; an empty answer builds at once.
+using ScenePreparer = std::function<SceneReadiness()>;
 
 class SceneManager {
  public:
   SceneManager();
   ~SceneManager();
 
-  void Register(const std::string& name, SceneBuilder builder);
+  void Register(const std::string& name, SceneBuilder builder, ScenePreparer prepare = {});
   bool IsRegistered(const std::string& name) const { return builders_.count(name) != 0; }
 
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                  LoadSceneMode mode = LoadSceneMode::Single);
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
-  // Loads at once; for the first scene and for tests. False for an unknown name.
+  // Loads at once, unprepared; for the first scene and for tests. False for an unknown name.
   bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
 
   Scene* GetActiveScene() const { return active_; }
@@ -56,15 +62,20 @@ class SceneManager {
     bool unload;
     LoadSceneMode mode;
     std::shared_ptr<AsyncOperation> op;
+    SceneReadiness ready;  // empty: ready
   };
 
   void DoLoad(const std::string& name, LoadSceneMode mode);
   void DoUnload(Scene& scene);
 
   std::map<std::string, SceneBuilder> builders_;
+  std::map<std::string, ScenePreparer> preparers_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> survivors_;
   std::vector<Pending> pending_;
+  // What the last frame's builds were readied with, held one frame more: their scenes' objects
+  // start in the frame of the build and ask for some of it then.
+  std::vector<SceneReadiness> built_;
   Scene* active_ = nullptr;
   Scene* building_ = nullptr;
 };

@@ -40,10 +40,14 @@ class Graphics : public FrameService {
   Vector2 screenSize() const;
   // What shows where no camera draws (a menu made of overlays only).
   Color emptyColor;
+  // A run that steps game time frame by frame (headless, scripted): a frame waits for the
+  // worker's pictures it is to take, so that the run meets the same frames every time.
+  bool waitForWorker = false;
 
   void Draw(Engine& engine) override;
   // A frame drawn roughly asks for one more, so that a screen never rests on it.
   bool Busy() const override { return renderer_.DrewStandIns(); }
+  void Settle() override { renderer_.WaitForDecodes(); }
   // The parts of a frame, for tests and for callers that need them out of turn.
   void UpdateLayout();
   void UpdateCameras(float deltaTime);

@@ -50,6 +50,7 @@ TexturePtr NullRenderer::CreateTexture(int width, int height, const std::vector<
 }
 
 TexturePtr NullRenderer::DecodePicture(const std::string& bytes, const std::string& label) {
+  decoded_.push_back(label);
   auto header = ImageHeader::Read(bytes);
   if (!header) {
     Log::Error("picture " + label + ": not a PNG or JPEG picture");

@@ -44,12 +44,16 @@ class NullRenderer : public Renderer {
   FontEngine& fonts() override { return fonts_; }
   bool SaveScreenshot(const std::string& pngPath) override;
 
+  // Pictures decoded so far, by label: a test can tell that a build found them decoded ahead.
+  int decodes() const { return int(decoded_.size()); }
+  const std::vector<std::string>& decoded() const { return decoded_; }
   // Calls since the last Clear.
   const std::vector<DrawCall>& calls() const { return calls_; }
   Color clearColor() const { return clearColor_; }
 
  private:
   int width_, height_;
+  std::vector<std::string> decoded_;
   NullFontEngine fonts_;
   std::vector<DrawCall> calls_;
   bool clipped_ = false;

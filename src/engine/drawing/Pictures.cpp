@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/drawing/Graphics.h"
+#include "engine/drawing/PicturePreload.h"
 #include "engine/files/Files.h"
 #include "engine/formats/ImageHeader.h"
 
@@ -53,6 +54,12 @@ TexturePtr Pictures::LoadTexture(const std::string& path) {
   return Graphics::HasCurrent() ? Graphics::Current().SharedPicture(file, load) : load();
 }
 
+std::function<bool()> Pictures::Preload(const std::vector<std::string>& paths) {
+  if (!Graphics::HasCurrent() || paths.empty()) return {};
+  auto preload = std::make_shared<PicturePreload>(paths, Graphics::Current().waitForWorker);
+  return [preload] { return preload->Advance(); };
+}
+
 Sprite Pictures::Load(const std::string& path, Vector2 pivot, float pixelsPerUnit) {
   TexturePtr t = LoadTexture(path);
   return t ? Sprite::Whole(std::move(t), pivot, pixelsPerUnit) : Sprite();
@@ -99,6 +106,8 @@ class PendingDownload : public Pending<TexturePtr> {
   PendingDownload(std::shared_ptr<Pending<TexturePtr>> decoding, std::string source)
       : decoding_(std::move(decoding)), source_(std::move(source)) {}
   bool IsDone() const override { return decoding_->IsDone(); }
+  void Wait() override { decoding_->Wait(); }
+  bool Prepare(std::int64_t& budget) override { return decoding_->Prepare(budget); }
   TexturePtr Take() override { return Sized(decoding_->Take(), source_); }
 
  private:

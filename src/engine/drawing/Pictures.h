@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Pending.h"
 #include "engine/drawing/Sprite.h"
@@ -25,6 +27,10 @@ class Pictures {
   static Sprite Load(const std::string& path, Vector2 pivot = {0.5f, 0.5f},
                      float pixelsPerUnit = 100);
   static TexturePtr LoadTexture(const std::string& path);
+  // Packaged pictures decoded while the frames go on and made textures a few a frame; the answer,
+  // asked once a frame, is true once all are in, and holds them till dropped (a scene's preparer).
+  // Empty where nothing draws.
+  static std::function<bool()> Preload(const std::vector<std::string>& paths);
   // Bytes that came over the network; `source` names them in log lines.
   static TexturePtr FromDownload(const std::string& bytes, const std::string& source);
   // The same, checked at once and decoded while the frames go on where the back end can.

@@ -77,6 +77,9 @@ class Renderer {
   virtual void ShowStillLayer(float scale, Vector2 offset) { (void)scale, (void)offset; }
   // The layer's pixels go back to the system.
   virtual void DropStillLayer() {}
+
+  // Until every picture handed to the worker is decoded (a stepped run's frame waits for them).
+  virtual void WaitForDecodes() {}
 };
 
 }  // namespace camins

@@ -17,6 +17,7 @@ BackgroundWorker::~BackgroundWorker() {
     jobs_.clear();
   }
   wake_.notify_all();
+  idle_.notify_all();
   if (thread_.joinable()) thread_.join();
 }
 
@@ -33,7 +34,15 @@ void BackgroundWorker::Post(std::function<void()> job) {
   wake_.notify_one();
 }
 
+void BackgroundWorker::WaitUntilIdle() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  idle_.wait(lock, [this] { return (jobs_.empty() && !running_) || stopping_; });
+}
+
 void BackgroundWorker::Run() {
+  // Behind the frames: on a single core the frame's own work comes first, the decodes take
+  // what is left over.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
   for (;;) {
     std::function<void()> job;
     {
@@ -42,8 +51,14 @@ void BackgroundWorker::Run() {
       if (stopping_) break;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      running_ = true;
     }
     job();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      running_ = false;
+    }
+    idle_.notify_all();
   }
   // SDL keeps its error text per thread; a thread it did not start must free it itself.
   SDL_TLSCleanup();

@@ -21,12 +21,16 @@ class BackgroundWorker {
   BackgroundWorker& operator=(const BackgroundWorker&) = delete;
 
   void Post(std::function<void()> job);
+  // Until every job posted so far has run.
+  void WaitUntilIdle();
 
  private:
   void Run();
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
+  bool running_ = false;  // a job is under way
   std::deque<std::function<void()>> jobs_;
   bool stopping_ = false;
   std::thread thread_;  // started with the first job

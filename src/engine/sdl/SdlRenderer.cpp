@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -73,16 +74,21 @@ const Uint32* Row(const SDL_Surface* s, int y) {
                                          std::size_t(y) * std::size_t(s->pitch));
 }
 
-// Every pixel's alpha is full: the picture can be copied without blending. `s` is ARGB8888.
-bool Opaque(SDL_Surface* s) {
+// Every pixel's alpha is full in rows [y0, y1): the picture can be copied without blending. `s`
+// is ARGB8888.
+bool OpaqueRows(SDL_Surface* s, int y0, int y1) {
   if (SDL_MUSTLOCK(s)) return false;
-  for (int y = 0; y < s->h; ++y) {
+  for (int y = y0; y < y1; ++y) {
     const Uint32* row = Row(s, y);
     Uint32 all = 0xff000000u;
     for (int x = 0; x < s->w; ++x) all &= row[x];
     if (all < 0xff000000u) return false;
   }
   return true;
+}
+
+bool Opaque(SDL_Surface* s) {
+  return OpaqueRows(s, 0, s->h);
 }
 
 }  // namespace
@@ -570,6 +576,68 @@ std::shared_ptr<SdlTexture> SdlRenderer::MakeTexture(SDL_Surface* surface) {
   return texture;
 }
 
+struct SdlRenderer::TextureInParts {
+  SDL_Surface* source = nullptr;  // the decoded picture, until its last row is copied
+  SDL_Texture* texture = nullptr;
+  SDL_Surface* view = nullptr;  // over the texture's own memory
+  int rows = 0;                 // copied so far
+  bool opaque = true;
+  std::weak_ptr<void> alive;  // the renderer's: its textures go with it
+  ~TextureInParts() {
+    if (source) SDL_FreeSurface(source);
+    if (view) SDL_FreeSurface(view);
+    if (texture && !alive.expired()) SDL_DestroyTexture(texture);
+  }
+};
+
+std::unique_ptr<SdlRenderer::TextureInParts> SdlRenderer::BeginTexture(SDL_Surface* surface) {
+  if (!software_ || !surface) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+  void* memory = nullptr;
+  int pitch = 0;
+  if (!t || SDL_LockTexture(t, nullptr, &memory, &pitch) != 0) {
+    if (t) SDL_DestroyTexture(t);
+    return nullptr;  // made in one piece, which says what failed
+  }
+  SDL_UnlockTexture(t);
+  auto parts = std::make_unique<TextureInParts>();
+  parts->alive = alive_;
+  parts->texture = t;
+  parts->view = SDL_CreateRGBSurfaceWithFormatFrom(memory, surface->w, surface->h, 32, pitch,
+                                                   SDL_PIXELFORMAT_ARGB8888);
+  if (!parts->view) return nullptr;
+  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+  parts->source = surface;
+  return parts;
+}
+
+std::shared_ptr<SdlTexture> SdlRenderer::ContinueTexture(TextureInParts& parts,
+                                                         std::int64_t& pixels) {
+  SDL_Surface* s = parts.source;
+  if (!s) return nullptr;
+  const int band = int(std::clamp<std::int64_t>(pixels / std::max(s->w, 1), 1, s->h - parts.rows));
+  SDL_Rect from{0, parts.rows, s->w, band}, to = from;
+  if (SDL_BlitSurface(s, &from, parts.view, &to) != 0) {
+    Log::Error(std::string("texture: ") + SDL_GetError());
+    SDL_FreeSurface(std::exchange(parts.source, nullptr));
+    return nullptr;
+  }
+  parts.opaque = parts.opaque && OpaqueRows(parts.view, parts.rows, parts.rows + band);
+  parts.rows += band;
+  pixels -= std::int64_t(band) * s->w;
+  if (parts.rows < s->h) return nullptr;
+  const int w = s->w, h = s->h;
+  SDL_FreeSurface(std::exchange(parts.source, nullptr));
+  SDL_Texture* t = std::exchange(parts.texture, nullptr);
+  SDL_SetTextureBlendMode(t, parts.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  auto texture = std::make_shared<SdlTexture>(t, std::exchange(parts.view, nullptr), w, h,
+                                              parts.opaque, ++serial_, alive_);
+  if (copies_) copies_->Watch(*texture);
+  return texture;
+}
+
 SDL_Texture* SdlRenderer::SoftwareTexture(SDL_Surface* s, SDL_Surface** pixels) {
   // The software renderer keeps a streaming texture as a surface in its own format, cleared, and
   // lends that surface's memory out on lock. The picture is converted straight into it, and the
@@ -648,16 +716,43 @@ class PendingSdlPicture : public Renderer::PendingTexture {
       if (result.surface) SDL_FreeSurface(result.surface);
     }
   };
-  PendingSdlPicture(std::shared_ptr<State> state, std::string label,
-                    std::function<TexturePtr(SDL_Surface*)> make, std::weak_ptr<void> alive)
+  PendingSdlPicture(std::shared_ptr<State> state, std::string label, SdlRenderer& renderer,
+                    std::weak_ptr<void> alive)
       : state_(std::move(state)),
         label_(std::move(label)),
-        make_(std::move(make)),
+        renderer_(renderer),
         alive_(std::move(alive)) {}
 
   bool IsDone() const override { return state_->done.load(std::memory_order_acquire); }
+  void Wait() override { state_->done.wait(false, std::memory_order_acquire); }
+  bool Prepare(std::int64_t& budget) override {
+    if (!IsDone() || alive_.expired() || made_) return true;
+    if (!parts_) {
+      SDL_Surface* surface = state_->result.surface;
+      if (!surface) return true;  // Take says why
+      parts_ = renderer_.BeginTexture(surface);
+      if (!parts_) return true;  // made in one piece by Take
+      state_->result.surface = nullptr;
+    }
+    made_ = renderer_.ContinueTexture(*parts_, budget);
+    if (!made_ && parts_->source) return false;
+    parts_.reset();
+    failedInParts_ = !made_;
+    return true;
+  }
   TexturePtr Take() override {
     if (!IsDone()) return nullptr;
+    if (alive_.expired()) return nullptr;
+    if (parts_) {
+      std::int64_t all = std::numeric_limits<std::int64_t>::max();
+      while (!made_ && parts_->source) made_ = renderer_.ContinueTexture(*parts_, all);
+      failedInParts_ = !made_;
+      parts_.reset();
+    }
+    if (made_ || failedInParts_) {
+      if (!made_) Log::Error("picture " + label_ + ": no texture");
+      return std::exchange(made_, nullptr);
+    }
     SDL_Surface* surface = std::exchange(state_->result.surface, nullptr);
     if (!surface) {
       if (!state_->result.error.empty())
@@ -665,11 +760,7 @@ class PendingSdlPicture : public Renderer::PendingTexture {
       state_->result.error.clear();
       return nullptr;
     }
-    if (alive_.expired()) {
-      SDL_FreeSurface(surface);
-      return nullptr;
-    }
-    TexturePtr t = make_(surface);
+    TexturePtr t = renderer_.MakeTexture(surface);
     if (!t) Log::Error("picture " + label_ + ": no texture");
     return t;
   }
@@ -677,8 +768,11 @@ class PendingSdlPicture : public Renderer::PendingTexture {
  private:
   std::shared_ptr<State> state_;
   std::string label_;
-  std::function<TexturePtr(SDL_Surface*)> make_;
+  SdlRenderer& renderer_;  // used only while `alive_` holds
   std::weak_ptr<void> alive_;
+  std::unique_ptr<SdlRenderer::TextureInParts> parts_;
+  std::shared_ptr<SdlTexture> made_;
+  bool failedInParts_ = false;
 };
 }  // namespace
 
@@ -701,9 +795,13 @@ std::shared_ptr<Renderer::PendingTexture> SdlRenderer::DecodePictureLater(
     state->result = DecodeSurface(state->bytes);
     state->bytes = {};
     state->done.store(true, std::memory_order_release);
+    state->done.notify_all();
   });
-  return std::make_shared<PendingSdlPicture>(
-      state, label, [this](SDL_Surface* s) { return TexturePtr(MakeTexture(s)); }, alive_);
+  return std::make_shared<PendingSdlPicture>(state, label, *this, alive_);
+}
+
+void SdlRenderer::WaitForDecodes() {
+  worker_->WaitUntilIdle();
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& pngPath) {

@@ -44,6 +44,7 @@ class SdlRenderer : public Renderer {
   // Decoded on the worker thread; made a texture on the main thread when taken.
   std::shared_ptr<PendingTexture> DecodePictureLater(std::string bytes,
                                                      const std::string& label) override;
+  void WaitForDecodes() override;
   FontEngine& fonts() override { return *fonts_; }
   bool SaveScreenshot(const std::string& pngPath) override;
   bool DrewStandIns() const override { return copies_ && copies_->drewStandIns(); }
@@ -56,6 +57,12 @@ class SdlRenderer : public Renderer {
 
   // A texture of this renderer from a surface of any format, which it takes.
   std::shared_ptr<SdlTexture> MakeTexture(SDL_Surface* surface);
+  // The same a band of rows at a time, so that a large picture's is spread over frames: Begin
+  // takes the surface (null where the texture is made in one piece: MakeTexture then), Continue
+  // copies rows worth up to `pixels` (less what it copied) and answers the texture after the last.
+  struct TextureInParts;
+  std::unique_ptr<TextureInParts> BeginTexture(SDL_Surface* surface);
+  std::shared_ptr<SdlTexture> ContinueTexture(TextureInParts& parts, std::int64_t& pixels);
   bool software() const { return software_; }
 
  private:
