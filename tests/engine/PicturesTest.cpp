@@ -6,18 +6,10 @@
 #include "engine/base/Log.h"
 #include "engine/drawing/Pictures.h"
 #include "engine/formats/ImageHeader.h"
+#include "support/PngHeader.h"
 
 namespace camins::test {
 namespace {
-
-std::string Be32(unsigned v) {
-  return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
-
-std::string Png(unsigned w, unsigned h) {
-  return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IHDR" + Be32(w) + Be32(h) +
-         std::string("\x08\x06\0\0\0", 5);
-}
 
 // SOI, an APP0 segment, then a baseline frame header.
 std::string Jpeg(unsigned w, unsigned h, char frame = '\xC0') {
@@ -33,11 +25,11 @@ TEST(ImageHeader, ReadsTheSizeOfPngAndJpegPictures) {
     bool ok;
     int w, h;
   } cases[] = {
-      {Png(640, 480), true, 640, 480},
+      {PngHeader(640, 480), true, 640, 480},
       {Jpeg(1024, 768), true, 1024, 768},
       {Jpeg(300, 200, '\xC2'), true, 300, 200},  // progressive
-      {Png(0, 10), false, 0, 0},
-      {Png(640, 480).substr(0, 20), false, 0, 0},
+      {PngHeader(0, 10), false, 0, 0},
+      {PngHeader(640, 480).substr(0, 20), false, 0, 0},
       {Jpeg(0, 0), false, 0, 0},
       {"GIF89a....", false, 0, 0},
       {"", false, 0, 0},
@@ -67,7 +59,7 @@ class Downloads : public DrawingTest {};
 
 TEST_F(Downloads, APictureLargerThan4096IsRefusedBeforeDecoding) {
   LogCapture log;
-  EXPECT_EQ(Pictures::FromDownload(Png(5000, 100), "http://x/big.png"), nullptr);
+  EXPECT_EQ(Pictures::FromDownload(PngHeader(5000, 100), "http://x/big.png"), nullptr);
   EXPECT_EQ(Pictures::FromDownload(Jpeg(100, 4097), "http://x/tall.jpg"), nullptr);
   EXPECT_EQ(Pictures::FromDownload("<html>", "http://x/page"), nullptr);
   EXPECT_EQ(log.Errors(),
@@ -77,14 +69,14 @@ TEST_F(Downloads, APictureLargerThan4096IsRefusedBeforeDecoding) {
                 "picture http://x/page: not a PNG or JPEG picture"}));
   // With its header's check sum (unread here) and an end chunk: a whole picture.
   const std::string end = Be32(0) + "IEND" + Be32(0xAE426082);
-  TexturePtr ok = Pictures::FromDownload(Png(4096, 4096) + Be32(0) + end, "http://x/ok.png");
+  TexturePtr ok = Pictures::FromDownload(PngHeader(4096, 4096) + Be32(0) + end, "http://x/ok.png");
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->width(), 4096);
 }
 
 // The PNG decoder never returns from a chunk that runs past the end of the bytes in memory.
 TEST_F(Downloads, APngCutOffOrWithAChunkPastItsEndIsRefused) {
-  const std::string header = Png(16, 16) + Be32(0);
+  const std::string header = PngHeader(16, 16) + Be32(0);
   for (const std::string& bytes : {header, header + Be32(0x8506) + "bKGD" + std::string(40, '\xff'),
                                    header + Be32(0xFFFFFFF0u) + "IDAT" + std::string(8, 'x')}) {
     LogCapture log;

@@ -14,19 +14,10 @@
 #include "engine/drawing/PicturePreload.h"
 #include "engine/drawing/Pictures.h"
 #include "support/Fixtures.h"
+#include "support/PngHeader.h"
 
 namespace camins::test {
 namespace {
-
-std::string Be32(unsigned v) {
-  return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
-
-// As much of a PNG as the null back end reads: its size.
-std::string Png(unsigned w, unsigned h) {
-  return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IHDR" + Be32(w) + Be32(h) +
-         std::string("\x08\x06\0\0\0", 5);
-}
 
 // Decodes that finish when the test says so, or when waited for, as a worker's would.
 class SlowDecodes : public NullRenderer {
@@ -115,7 +106,8 @@ TEST_F(ScenePreparation, ALoadWaitsUntilItsSceneIsReadyAndLoadsAskedAfterItWaitI
 }
 
 TEST_F(ScenePreparation, ASlowDecodeHoldsTheLoadingPanelThenTheSceneBuildsWithEveryPicture) {
-  const std::string a = dir.Write("a.png", Png(64, 32)), b = dir.Write("b.png", Png(16, 16));
+  const std::string a = dir.Write("a.png", PngHeader(64, 32)),
+                    b = dir.Write("b.png", PngHeader(16, 16));
   std::map<std::string, TexturePtr> built;
   SceneManager& scenes = engine.scenes();
   scenes.Register("Menu", [](Scene&) { GameObject::Create("LoadingPanel"); });
@@ -148,9 +140,9 @@ TEST_F(ScenePreparation, TexturesAreMadeAFewAFrameAndASteppedRunWaitsForThemInTh
   // Two pictures of a frame's share each, and a small one.
   const int side = 512;
   static_assert(std::int64_t(side) * side == PicturePreload::kPixelsPerFrame);
-  const std::string big1 = dir.Write("big1.png", Png(side, side));
-  const std::string big2 = dir.Write("big2.png", Png(side, side));
-  const std::string small = dir.Write("small.png", Png(8, 8));
+  const std::string big1 = dir.Write("big1.png", PngHeader(side, side));
+  const std::string big2 = dir.Write("big2.png", PngHeader(side, side));
+  const std::string small = dir.Write("small.png", PngHeader(8, 8));
   for (bool stepped : {false, true}) {
     SCOPED_TRACE(stepped ? "stepped" : "real time");
     renderer.finished = !stepped;
@@ -167,7 +159,7 @@ TEST_F(ScenePreparation, TexturesAreMadeAFewAFrameAndASteppedRunWaitsForThemInTh
 }
 
 TEST_F(ScenePreparation, APictureThatFailsIsLoggedAndTheSceneGoesOn) {
-  const std::string good = dir.Write("good.png", Png(8, 8));
+  const std::string good = dir.Write("good.png", PngHeader(8, 8));
   const std::string broken = dir.Write("broken.png", "broken bytes");
   const std::string missing = dir.File("missing.png");
   bool builtWithGood = false;

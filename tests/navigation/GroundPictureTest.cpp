@@ -11,18 +11,10 @@
 #include "engine/drawing/SpriteRenderer.h"
 #include "navigation/GroundPicture.h"
 #include "support/Fixtures.h"
+#include "support/PngHeader.h"
 
 namespace camins::test {
 namespace {
-
-std::string Be32(unsigned v) {
-  return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
-
-std::string Png(unsigned w, unsigned h) {
-  return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IHDR" + Be32(w) + Be32(h) +
-         std::string("\x08\x06\0\0\0", 5);
-}
 
 // Decodes that end when the test says so; a picture whose bytes end in "broken" fails.
 class HeldDecodes : public NullRenderer {
@@ -79,7 +71,7 @@ class GroundPictureTest : public ::testing::Test {
 };
 
 TEST_F(GroundPictureTest, TheSpritesStayEmptyUntilThePictureIsInThenAllShowIt) {
-  GroundPicture& ground = Ground(dir.Write("ground.png", Png(64, 32)));
+  GroundPicture& ground = Ground(dir.Write("ground.png", PngHeader(64, 32)));
   ASSERT_TRUE(began);
   Frames(3);
   EXPECT_FALSE(ground.ready());
@@ -98,7 +90,7 @@ TEST_F(GroundPictureTest, TheSpritesStayEmptyUntilThePictureIsInThenAllShowIt) {
 
 TEST_F(GroundPictureTest, APictureThatCannotBeHadIsLoggedAndTheMeadowShows) {
   LogCapture log;
-  GroundPicture& broken = Ground(dir.Write("broken.png", Png(64, 32) + "broken"));
+  GroundPicture& broken = Ground(dir.Write("broken.png", PngHeader(64, 32) + "broken"));
   ASSERT_TRUE(began);
   renderer.finished = true;
   Frames(1);
