@@ -311,7 +311,9 @@ TEST_F(QuizMedia, APackagedFileMissingFromTheAssetsIsFetchedFromTheAssetsAddress
   }
   EXPECT_EQ(Plays("sounds/correct.mp3"), 1);
   std::lock_guard<std::mutex> lock(m);
-  EXPECT_EQ(asked, (std::vector<std::string>{"resources/served.png", "resources/served.mp3"}));
+  // The picture and the sound are asked for at once, so in either order.
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"resources/served.mp3", "resources/served.png"}));
 }
 
 }  // namespace
